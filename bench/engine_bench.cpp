@@ -1,0 +1,72 @@
+#include "baseline_generator.h"
+#include "ratio_reporter.h"
+
+#include "engine/charsets.h"
+#include "engine/generator.h"
+#include "engine/strength.h"
+
+#include <random>
+
+namespace {
+
+const std::string AllClasses = *engine::GenAlphabet(true, true, true, true);
+
+// The largest list the window asks for: 9,999 passwords of 255 characters from all four classes.
+constexpr int ListCount = 9999;
+
+template <auto Generate> void BM_LargestList(benchmark::State& state) {
+    for (auto _ : state)
+        for (int i = 0; i < ListCount; ++i)
+            benchmark::DoNotOptimize(Generate(AllClasses, 255, 10));
+}
+BENCHMARK(BM_LargestList<engine::GenPassword>)
+    ->Name("LargestList/engine")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LargestList<BaselineGenPassword>)
+    ->Name("LargestList/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// An own alphabet of `size` entries, cycling through the printable characters.
+std::string OwnAlphabet(std::size_t size) {
+    std::string alphabet(size, ' ');
+    for (std::size_t i = 0; i < size; ++i)
+        alphabet[i] = static_cast<char>(33 + i % 94);
+    return alphabet;
+}
+
+void BM_Password(benchmark::State& state) {
+    const std::string alphabet =
+        state.range(0) == 89 ? AllClasses : OwnAlphabet(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::GenPassword(alphabet, 255, 10));
+}
+BENCHMARK(BM_Password)->Name("Password/alphabet")->Arg(89)->Arg(1000000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PassStrength(benchmark::State& state) {
+    std::mt19937 random(1);
+    std::string text(static_cast<std::size_t>(state.range(0)), ' ');
+    for (char& c : text)
+        c = AllClasses[random() % AllClasses.size()];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::PassStrength(text));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PassStrength)->Arg(255)->Arg(100000);
+
+void BM_Counter(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::HighResolutionCounter());
+}
+BENCHMARK(BM_Counter);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv,
+                         {
+                             {"LargestList/engine", "LargestList/baseline", 0.5},
+                             {"Password/alphabet/1000000", "Password/alphabet/89", 3.0},
+                         });
+}

@@ -1,0 +1,53 @@
+#include "ratio_reporter.h"
+
+#include <cstdio>
+
+RatioReporter::RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
+
+namespace {
+
+// The name a ratio refers to: the benchmark and its arguments, without the run's options.
+std::string RatioName(const benchmark::BenchmarkName& name) {
+    return name.args.empty() ? name.function_name : name.function_name + '/' + name.args;
+}
+
+} // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs)
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            seconds_[RatioName(run.run_name)] =
+                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+}
+
+bool RatioReporter::PrintRatios() const {
+    bool met = true;
+    std::printf("\n%-70s %8s %6s\n", "ratio", "measured", "goal");
+    for (const Ratio& ratio : ratios_) {
+        const auto top = seconds_.find(ratio.numerator);
+        const auto bottom = seconds_.find(ratio.denominator);
+        if (top == seconds_.end() || bottom == seconds_.end()) {
+            std::printf("%-70s %8s %6.2f  not measured\n", (ratio.numerator + " / " + ratio.denominator).c_str(), "-",
+                        ratio.goal);
+            met = false;
+            continue;
+        }
+        const double value = top->second / bottom->second;
+        const bool ok = value <= ratio.goal;
+        met = met && ok;
+        std::printf("%-70s %8.3f %6.2f  %s\n", (ratio.numerator + " / " + ratio.denominator).c_str(), value, ratio.goal,
+                    ok ? "met" : "MISSED");
+    }
+    return met;
+}
+
+int RunWithRatios(int argc, char** argv, std::vector<RatioReporter::Ratio> ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    RatioReporter reporter(std::move(ratios));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.PrintRatios() ? 0 : 1;
+}

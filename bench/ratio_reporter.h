@@ -1,0 +1,32 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Prints the usual console table, remembers each run's real time per iteration and, at the end, the ratios
+// between pairs of runs that the goals are stated in.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Ratio {
+        std::string numerator;
+        std::string denominator;
+        double goal; // the ratio must not exceed this
+    };
+
+    explicit RatioReporter(std::vector<Ratio> ratios);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Prints every ratio against its goal; false when one is missed or could not be measured.
+    bool PrintRatios() const;
+
+private:
+    std::vector<Ratio> ratios_;
+    std::map<std::string, double> seconds_;
+};
+
+// Runs the registered benchmarks with `ratios` reported at the end; the process's exit code.
+int RunWithRatios(int argc, char** argv, std::vector<RatioReporter::Ratio> ratios);

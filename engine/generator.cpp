@@ -1,0 +1,131 @@
+#include "engine/generator.h"
+
+#include "engine/char_pool.h"
+#include "engine/strength.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <span>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// A pool of this many entries or fewer is refilled before the next draw.
+constexpr std::size_t RefillLimit = 6;
+
+CounterSource counterSource = &HighResolutionCounter;
+
+// The process-wide seed; every draw reseeds it first, so it carries nothing from one draw to the next.
+std::uint32_t seed = 0;
+
+// The default counter is read inline: the reseeds are the generator's floor.
+inline std::uint32_t ReadCounter() {
+#if defined(__x86_64__) || defined(__i386__)
+    return static_cast<std::uint32_t>(__rdtsc());
+#else
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+}
+
+inline void Reseed() {
+    seed = counterSource == &HighResolutionCounter ? ReadCounter() : counterSource();
+}
+
+// A number in 0 .. n - 1: the high 32 bits of the advanced seed times n, for an n of any width.
+inline std::uint64_t Draw(std::uint64_t n) {
+    seed = seed * 134775813u + 1u;
+    const std::uint64_t low = (std::uint64_t{seed} * (n & 0xFFFFFFFFu)) >> 32;
+    return std::uint64_t{seed} * (n >> 32) + low;
+}
+
+// The square root of an integer, rounded to the nearest integer. A root never lies halfway, since
+// (s + 1/2)^2 = s^2 + s + 1/4 is no integer, so rounding up is right exactly when x > s^2 + s.
+constexpr std::uint64_t RoundedSqrtOf(std::uint64_t x, std::uint64_t s) {
+    return x - s * s > s ? s + 1 : s;
+}
+
+// Products of draws from pools of up to 128 entries, the usual case, look their root up.
+constexpr std::size_t SmallProducts = 128 * 128;
+constexpr auto SmallRoots = [] {
+    std::array<std::uint8_t, SmallProducts> roots{};
+    std::uint64_t s = 0;
+    for (std::uint64_t x = 0; x < SmallProducts; ++x) {
+        while ((s + 1) * (s + 1) <= x)
+            ++s;
+        roots[x] = static_cast<std::uint8_t>(RoundedSqrtOf(x, s));
+    }
+    return roots;
+}();
+
+inline std::uint64_t RoundedSqrt(std::uint64_t x) {
+    if (x < SmallProducts)
+        return SmallRoots[x];
+    auto s = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(x)));
+    // Below 2^52 the double holds x exactly and its correctly rounded root truncates to the integer root.
+    if (x >= (std::uint64_t{1} << 52)) {
+        while (s * s > x)
+            --s;
+        while ((s + 1) * (s + 1) <= x)
+            ++s;
+    }
+    return RoundedSqrtOf(x, s);
+}
+
+} // namespace
+
+std::uint32_t HighResolutionCounter() {
+    return ReadCounter();
+}
+
+CounterSource SetCounterSource(CounterSource source) {
+    const CounterSource previous = counterSource;
+    counterSource = source ? source : &HighResolutionCounter;
+    return previous;
+}
+
+std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uint8_t candidates) {
+    // From an empty alphabet no character could ever be drawn.
+    if (alphabet.empty() || length == 0)
+        return {};
+    const int rounds = candidates == 0 ? 1 : candidates;
+
+    // The pool's memory is kept from call to call: for a long alphabet, a fresh allocation for every password of a
+    // list would cost more than drawing the password. It is moved into a local for the draws so that the compiler
+    // can keep its fields in registers.
+    thread_local CharPool sparePool;
+    CharPool pool = std::move(sparePool);
+    pool.Reset(alphabet.size());
+    std::array<char, 255> candidate{};
+    const std::string_view drawn(candidate.data(), length);
+    std::string best;
+    double bestScore = 0.0;
+
+    for (int round = 0; round < rounds; ++round) {
+        for (char& c : std::span(candidate.data(), length)) {
+            Reseed();
+            if (pool.Size() <= RefillLimit)
+                pool.Refill();
+            const std::uint64_t n = pool.Size();
+            const std::uint64_t d = Draw(n);
+            Reseed();
+            const std::uint64_t e = Draw(n);
+            const std::uint64_t p = RoundedSqrt(d * e);
+            c = alphabet[pool.Take(p == 0 ? 1 : p)];
+        }
+        const double score = PassStrength(drawn);
+        if (round == 0 || score > bestScore) {
+            best.assign(drawn);
+            bestScore = score;
+        }
+    }
+    sparePool = std::move(pool);
+    return best;
+}
+
+} // namespace engine

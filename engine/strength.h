@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Kind of an 8-bit character: 1 digit, 2 lower-case, 3 upper-case, 4 punctuation, 0 anything else.
+int CharKind(char c);
+
+// The weight of the character's kind times base.
+double CharWeight(char c, double base);
+
+// Score from 0 to 1. Meant for non-empty texts; the empty text scores 0.
+double PassStrength(std::string_view text);
+
+// The score as a whole percent: "0%" to "100%".
+std::string PercentText(double score);
+
+// "<password> - <percent>%", the form a rated password takes in the list.
+std::string ScoredLine(std::string_view password);
+
+// A list line counts as rated when it holds " - " anywhere.
+bool IsScoredLine(std::string_view line);
+
+// The password of a list line: the text before the first " - ", or the whole line.
+std::string_view LinePassword(std::string_view line);
+
+} // namespace engine

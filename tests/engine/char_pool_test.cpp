@@ -1,0 +1,46 @@
+#include "engine/char_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+class CharPoolTest : public ::testing::TestWithParam<std::size_t> {};
+
+// The pool must behave exactly like a list of alphabet indices that entries are erased from.
+TEST_P(CharPoolTest, MatchesAnErasedListOfIndices) {
+    const std::size_t capacity = GetParam();
+    engine::CharPool pool(capacity);
+    std::vector<std::size_t> model(capacity);
+    std::iota(model.begin(), model.end(), 0);
+    std::mt19937 random(static_cast<unsigned>(capacity));
+
+    for (int step = 0; step < 3000; ++step) {
+        if (model.empty() || random() % 97 == 0) {
+            pool.Refill();
+            model.resize(capacity);
+            std::iota(model.begin(), model.end(), 0);
+        }
+        ASSERT_EQ(pool.Size(), model.size());
+        const std::size_t position = 1 + random() % model.size();
+        ASSERT_EQ(pool.Take(position), model[position - 1]) << "step " << step << ", position " << position;
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Capacities, CharPoolTest, ::testing::Values(1, 7, 63, 64, 65, 89, 128, 300, 5000));
+
+TEST(CharPool, TakingTheLastPositionsEmptiesAWordBoundaryPool) {
+    engine::CharPool pool(130);
+    for (std::size_t expected = 130; expected-- > 0;)
+        ASSERT_EQ(pool.Take(pool.Size()), expected);
+    EXPECT_EQ(pool.Size(), 0u);
+    pool.Refill();
+    EXPECT_EQ(pool.Size(), 130u);
+    EXPECT_EQ(pool.Take(130), 129u);
+}
+
+} // namespace

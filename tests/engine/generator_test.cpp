@@ -1,0 +1,183 @@
+#include "engine/charsets.h"
+#include "engine/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr std::uint32_t Multiplier = 134775813u;
+
+constexpr std::uint32_t Inverse(std::uint32_t a) {
+    std::uint32_t x = a; // Newton's iteration doubles the correct low bits each step
+    for (int i = 0; i < 5; ++i)
+        x *= 2u - a * x;
+    return x;
+}
+static_assert(Inverse(Multiplier) * Multiplier == 1u);
+
+// The counter reading after which Draw(n) yields d.
+std::uint32_t CounterFor(std::uint64_t d, std::uint64_t n) {
+    const auto advanced = static_cast<std::uint32_t>(((d << 32) + n - 1) / n);
+    return (advanced - 1u) * Inverse(Multiplier);
+}
+
+// A counter that plays back a script, then keeps repeating its last reading.
+std::vector<std::uint32_t> script;
+std::size_t scriptAt = 0;
+std::uint32_t ScriptedCounter() {
+    const std::uint32_t value = script.at(std::min(scriptAt, script.size() - 1));
+    ++scriptAt;
+    return value;
+}
+
+class GeneratorTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetCounterSource(nullptr); }
+
+    // Each character reseeds twice: once before d, once before e.
+    static void Script(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& draws, std::uint64_t n) {
+        script.clear();
+        scriptAt = 0;
+        for (const auto& [d, e] : draws) {
+            script.push_back(CounterFor(d, n));
+            script.push_back(CounterFor(e, n));
+        }
+        SetCounterSource(&ScriptedCounter);
+    }
+
+    // A counter that never moves: every draw yields 0, so every character comes from pool position 1.
+    static void StandStill() { Script({{0, 0}}, 2); }
+};
+
+struct DrawCase {
+    const char* name;
+    std::uint64_t d, e;
+    char expected;
+    friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DrawTest : public GeneratorTest, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(DrawTest, TakesTheRoundedGeometricMeanOfTwoDraws) {
+    const auto& c = GetParam();
+    Script({{c.d, c.e}}, 10);
+    EXPECT_EQ(GenPassword("abcdefghij", 1, 1), std::string(1, c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generator, DrawTest,
+                         ::testing::ValuesIn(std::vector<DrawCase>{
+                             {"BothZero", 0, 0, 'a'},
+                             {"ZeroMeansPositionOne", 0, 9, 'a'},
+                             {"RootTwoRoundsDown", 1, 2, 'a'},
+                             {"RootThreeRoundsUp", 1, 3, 'b'},
+                             {"RootTwelveRoundsDown", 2, 6, 'c'},
+                             {"RootFifteenRoundsUp", 3, 5, 'd'},
+                             {"RootFortyEightRoundsUp", 6, 8, 'g'},
+                             {"LargestDrawStopsBeforeTheLastEntry", 9, 9, 'i'},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeneratorTest, RemovesEachDrawnEntryFromThePool) {
+    // d, e = 3, 5 takes position 4 ("d"); 0, 8 then position 1 ("a"); 7, 7 then position 7 of "bcefghij".
+    script.clear();
+    scriptAt = 0;
+    for (const auto& [d, e, n] : {std::tuple{3, 5, 10}, {0, 8, 9}, {7, 7, 8}}) {
+        script.push_back(CounterFor(d, n));
+        script.push_back(CounterFor(e, n));
+    }
+    SetCounterSource(&ScriptedCounter);
+    EXPECT_EQ(GenPassword("abcdefghij", 3, 1), "dai");
+}
+
+TEST_F(GeneratorTest, ProductOfLargeDrawsIsExact) {
+    // Beyond 46,341 entries d * e no longer fits 32 bits; (n-1)(n-2) has its root just below n - 1.5.
+    const std::uint64_t n = 100000;
+    std::string alphabet(n, 'a');
+    alphabet[n - 3] = 'Y';
+    alphabet[n - 2] = 'Z';
+    Script({{n - 1, n - 1}}, n);
+    EXPECT_EQ(GenPassword(alphabet, 1, 1), "Z");
+    Script({{n - 1, n - 2}}, n);
+    EXPECT_EQ(GenPassword(alphabet, 1, 1), "Y");
+}
+
+TEST_F(GeneratorTest, PoolPersistsAcrossCandidatesAndRefillsAtSix) {
+    // Candidate 1 takes "a", "a" and leaves 7 entries; candidate 2 takes "B", which leaves 6, so the pool is
+    // refilled and "a" comes next. "Ba" outscores "aa".
+    StandStill();
+    EXPECT_EQ(GenPassword("aaBcdefgh", 2, 2), "Ba");
+}
+
+TEST_F(GeneratorTest, ZeroCandidatesMeanOne) {
+    StandStill();
+    EXPECT_EQ(GenPassword("aaBcdefgh", 2, 0), "aa");
+}
+
+TEST_F(GeneratorTest, EarliestOfEquallyStrongCandidatesWins) {
+    // "ab" and then "ca" score the same.
+    StandStill();
+    EXPECT_EQ(GenPassword("abcdefghi", 2, 2), "ab");
+}
+
+TEST_F(GeneratorTest, KindZeroAlphabetStillYieldsThePassword) {
+    StandStill();
+    EXPECT_EQ(GenPassword("\xe0\xe1\xe2\xe3\xe4\xe5\xe6\xe7\xe8", 2, 2), "\xe0\xe1");
+}
+
+TEST(Generator, EmptyAlphabetOrLengthGivesEmptyText) {
+    EXPECT_EQ(GenPassword("", 10, 10), "");
+    EXPECT_EQ(GenPassword("abc", 0, 10), "");
+}
+
+// With the real counter: what the drawing rules guarantee, whatever the counter does.
+std::string Characters(std::string_view alphabet, std::uint8_t length, int passwords) {
+    std::string seen;
+    for (int i = 0; i < passwords; ++i) {
+        const std::string password = GenPassword(alphabet, length, 10);
+        EXPECT_EQ(password.size(), length);
+        for (char c : password)
+            if (seen.find(c) == std::string::npos)
+                seen += c;
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+
+TEST(Generator, SmallAlphabetsRepeatButNeverReachTheLastEntry) {
+    EXPECT_EQ(Characters("x", 5, 20), "x");
+    EXPECT_EQ(Characters("ab", 30, 50), "a");
+    EXPECT_EQ(Characters("abc", 30, 200), "ab");
+}
+
+TEST(Generator, DefaultAlphabetNeverYieldsItsLastDigit) {
+    const std::string alphabet = *GenAlphabet(true, true, false, false);
+    const std::string seen = Characters(alphabet, 255, 100);
+    EXPECT_EQ(seen.find('1'), std::string::npos) << seen;
+    EXPECT_GT(seen.size(), 20u) << seen;
+}
+
+TEST(Generator, LongAlphabetReachesAllButItsLastEntry) {
+    // 300 entries: positions 257 to 299 hold "b", position 300 holds "c".
+    std::string alphabet(256, 'a');
+    alphabet += std::string(43, 'b');
+    alphabet += 'c';
+    EXPECT_EQ(Characters(alphabet, 255, 20), "ab");
+}
+
+TEST(Generator, MostlyDistinctCharactersFromALongAlphabet) {
+    const std::string alphabet = *GenAlphabet(true, true, true, true);
+    const std::string password = GenPassword(alphabet, 80, 1);
+    ASSERT_EQ(password.size(), 80u);
+    std::string sorted = password;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << password;
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "engine/strength.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+struct ScoreCase {
+    const char* name;
+    std::string text;
+    double score; // the exact double the extended arithmetic gives
+    const char* percent;
+    friend void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PassStrengthTest : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(PassStrengthTest, ScoresBitForBitAndRoundsToPercent) {
+    const auto& c = GetParam();
+    const double score = PassStrength(c.text);
+    EXPECT_EQ(score, c.score) << std::hexfloat << score << " vs " << c.score;
+    EXPECT_EQ(PercentText(score), c.percent);
+}
+
+// The hexadecimal rows are texts whose score differs in the last bit when computed in plain double arithmetic.
+INSTANTIATE_TEST_SUITE_P(Strength, PassStrengthTest,
+                         ::testing::ValuesIn(std::vector<ScoreCase>{
+                             {"OneLower", "q", 0.5, "50%"},
+                             {"OneDigit", "7", 0.25, "25%"},
+                             {"OneUpper", "Q", 0.55, "55%"},
+                             {"OnePunctuation", "@", 0.925, "93%"},
+                             {"OneKindZero", " ", 0.0, "0%"},
+                             {"LowerTwice", "aa", 0x1.1d950c83fb72fp-2, "28%"},
+                             {"TwoLowers", "ab", 0.67, "67%"},
+                             {"LowerThenDigit", "a1", 0.45, "45%"},
+                             {"AllFourKinds", "aA1!", 0.84125, "84%"},
+                             {"DigitFourTimes", "0000", 0.08484375, "8%"},
+                             {"LowerTenTimes", "aaaaaaaaaa", 0.1085, "11%"},
+                             {"EightLowers", "abcdefgh", 0.86640625, "87%"},
+                             {"DigitThenUpper", "1A", 0.565, "56%"},
+                             {"DigitThenLower", "1a", 0.525, "53%"},
+                             {"DigitThenKindZero", "1~", 0.125, "12%"},
+                             {"TwoPunctuationsReachTheCap", "!@", 1.0, "100%"},
+                             {"PunctuationFiveTimes", "!!!!!", 0x1.191ba0100518fp-2, "27%"},
+                             {"Cyrillic", "\xcf\xe0\xf0\xee\xeb\xfc", 0.0, "0%"},
+                             {"Lower255Times", std::string(255, 'a'), 0x1.25e85346c2c73p-2, "29%"},
+                             {"Lower256Times", std::string(256, 'a'), 0x1.26d3333333333p-2, "29%"},
+                             {"KindZeroThenLowers",
+                              "\xe0"
+                              "aa",
+                              0x1.256789abcdf01p-2, "29%"},
+                             {"AlternatingDigits", "a1a11a1", 0x1.0339b39b39b3bp-1, "51%"},
+                             {"DigitLowerDigit", "1a1", 0x1.f333333333333p-2, "49%"},
+                             {"UpperFiveTimes", "AAAAA", 0x1.4e4a5d7ad5a11p-3, "16%"},
+                             {"MixedSeven", "aaAaa1A", 0x1.194e2e7c8161cp-1, "55%"},
+                             {"MostlyUpperForty", "AAAaAAaAAaAAAAAaAAAAAAAAAAaAAAAAAAaAAAAA", 0x1.d1bbbbbbbbbbbp-2,
+                              "45%"},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Strength, CharKindFollowsTheByteRanges) {
+    const std::pair<char, int> cases[] = {
+        {'0', 1}, {'9', 1}, {'a', 2},  {'z', 2},    {'A', 3},    {'Z', 3},    {'!', 4}, {'/', 4},
+        {':', 4}, {'@', 4}, {'[', 4},  {'\\', 4},   {'_', 4},    {' ', 0},    {'`', 0}, {'{', 0},
+        {'}', 0}, {'~', 0}, {'\0', 0}, {'\x7f', 0}, {'\xc0', 0}, {'\xff', 0},
+    };
+    for (const auto& [c, kind] : cases)
+        EXPECT_EQ(CharKind(c), kind) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+}
+
+TEST(Strength, CharWeightUsesTheExtendedWeights) {
+    EXPECT_EQ(CharWeight('5', 12.5), 12.5);
+    EXPECT_EQ(CharWeight('k', 12.5), 25.0);
+    EXPECT_EQ(CharWeight('K', 25.0), 55.0);
+    EXPECT_EQ(CharWeight('?', 25.0), 92.5);
+    EXPECT_EQ(CharWeight('{', 25.0), 0.0);
+}
+
+TEST(Strength, PercentRoundsTheExactProductHalfToEven) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0%"},
+        {1.0, "100%"},
+        {0.125, "12%"},
+        {0.375, "38%"},
+        {0.625, "62%"},
+        {0.875, "88%"},
+        {0.925, "93%"},
+        {0.565, "56%"},
+        {0.525, "53%"},
+        // 0.005 as a double lies just above 0.005, so the exact product is just above one half.
+        {0.005, "1%"},
+    };
+    for (const auto& [score, percent] : cases)
+        EXPECT_EQ(PercentText(score), percent) << std::hexfloat << score;
+}
+
+TEST(Strength, ScoredLineAppendsThePercent) {
+    EXPECT_EQ(ScoredLine("ab"), "ab - 67%");
+    EXPECT_EQ(ScoredLine("x - y"), "x - y - " + PercentText(PassStrength("x - y")));
+}
+
+TEST(Strength, ReadingListLines) {
+    struct {
+        std::string_view line;
+        bool scored;
+        std::string_view password;
+    } cases[] = {
+        {"ab - 67%", true, "ab"}, {"x - y", true, "x"},    {"a - b - c", true, "a"}, {" - ", true, ""},
+        {"abc", false, "abc"},    {"a -b", false, "a -b"}, {"a- b", false, "a- b"},  {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsScoredLine(c.line), c.scored) << c.line;
+        EXPECT_EQ(LinePassword(c.line), c.password) << c.line;
+    }
+}
+
+TEST(Strength, EmptyTextScoresZero) {
+    EXPECT_EQ(PassStrength(""), 0.0);
+}
+
+} // namespace
