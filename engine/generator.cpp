@@ -1,12 +1,11 @@
 #include "engine/generator.h"
 
 #include "engine/char_pool.h"
-#include "engine/strength.h"
+#include "engine/strength_meter.h"
 
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <span>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -101,29 +100,47 @@ std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uin
     thread_local CharPool sparePool;
     CharPool pool = std::move(sparePool);
     pool.Reset(alphabet.size());
-    std::array<char, 255> candidate{};
-    const std::string_view drawn(candidate.data(), length);
+    const auto drawCharacter = [&pool, alphabet] {
+        Reseed();
+        if (pool.Size() <= RefillLimit)
+            pool.Refill();
+        const std::uint64_t n = pool.Size();
+        const std::uint64_t d = Draw(n);
+        Reseed();
+        const std::uint64_t e = Draw(n);
+        const std::uint64_t p = RoundedSqrt(d * e);
+        return alphabet[pool.Take(p == 0 ? 1 : p)];
+    };
+
+    // Each candidate is scored while the next one is drawn: the score is one long chain of dependent steps and the
+    // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order.
+    StrengthMeter meter(length);
+    std::array<std::array<char, 255>, 2> buffers{};
     std::string best;
     double bestScore = 0.0;
-
-    for (int round = 0; round < rounds; ++round) {
-        for (char& c : std::span(candidate.data(), length)) {
-            Reseed();
-            if (pool.Size() <= RefillLimit)
-                pool.Refill();
-            const std::uint64_t n = pool.Size();
-            const std::uint64_t d = Draw(n);
-            Reseed();
-            const std::uint64_t e = Draw(n);
-            const std::uint64_t p = RoundedSqrt(d * e);
-            c = alphabet[pool.Take(p == 0 ? 1 : p)];
-        }
-        const double score = PassStrength(drawn);
-        if (round == 0 || score > bestScore) {
-            best.assign(drawn);
+    const auto judge = [&](const std::array<char, 255>& candidate, double score, bool first) {
+        if (first || score > bestScore) {
+            best.assign(candidate.data(), length);
             bestScore = score;
         }
+    };
+
+    for (int round = 0; round < rounds; ++round) {
+        auto& drawing = buffers[round % 2];
+        const auto& previous = buffers[(round + 1) % 2];
+        const bool scoring = round > 0;
+        if (scoring)
+            meter.Start(previous[0]);
+        for (std::size_t i = 0; i < length; ++i) {
+            drawing[i] = drawCharacter();
+            if (scoring && i + 1 < length)
+                meter.Add(previous[i + 1]);
+        }
+        if (scoring)
+            judge(previous, meter.Score(), round == 1);
     }
+    const auto& last = buffers[(rounds - 1) % 2];
+    judge(last, meter.Measure(std::string_view(last.data(), length)), rounds == 1);
     sparePool = std::move(pool);
     return best;
 }

@@ -33,6 +33,18 @@ TEST_P(CharPoolTest, MatchesAnErasedListOfIndices) {
 
 INSTANTIATE_TEST_SUITE_P(Capacities, CharPoolTest, ::testing::Values(1, 7, 63, 64, 65, 89, 128, 300, 5000));
 
+TEST(CharPool, ResetKeepsNothingOfTheLastAlphabet) {
+    engine::CharPool pool(1000);
+    for (int i = 0; i < 900; ++i)
+        pool.Take(1);
+    for (std::size_t capacity : {70u, 5000u, 0u, 300u}) {
+        pool.Reset(capacity);
+        ASSERT_EQ(pool.Size(), capacity);
+        for (std::size_t expected = 0; expected < capacity; ++expected)
+            ASSERT_EQ(pool.Take(1), expected) << "capacity " << capacity;
+    }
+}
+
 TEST(CharPool, TakingTheLastPositionsEmptiesAWordBoundaryPool) {
     engine::CharPool pool(130);
     for (std::size_t expected = 130; expected-- > 0;)
