@@ -1,0 +1,19 @@
+#include "ui/application_look.h"
+#include "ui/application_title.h"
+#include "ui/main_form.h"
+#include "ui/program_icon.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(ui::ApplicationTitle());
+    QApplication::setApplicationVersion(QStringLiteral("3.0.0.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrilo"));
+    QApplication::setWindowIcon(ui::ProgramIcon());
+    ui::ApplyApplicationLook(application);
+
+    TMainForm MainForm;
+    MainForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,478 @@
+#include "ui/main_form.h"
+
+#include "engine/charsets.h"
+#include "engine/generator.h"
+#include "engine/strength.h"
+#include "ui/clipboard.h"
+#include "ui/command_error.h"
+#include "ui/dialogs.h"
+#include "ui/labeled_edit.h"
+#include "ui/list_box.h"
+#include "ui/message_box_dialogs.h"
+#include "ui/pasted_lines.h"
+#include "ui/spin_button.h"
+#include "ui/str_to_int.h"
+#include "ui/win1251.h"
+#include "ui/win1251_validator.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ClientWidth = 331;
+constexpr int ClientHeight = 156;
+constexpr int ListModeGrowth = 50;   // the list and the window grow by this much in the list mode
+constexpr int StrengthGap = 4;       // between the own-password field and the strength field
+constexpr int ButtonsBottomGap = 28; // the buttons are anchored to the bottom edge, their top this far above it
+constexpr int MaxLength = 255;
+constexpr std::uint8_t CandidatesPerPassword = 10;
+
+const QString TooLongText = QStringLiteral("Пока генерация паролей длиннее 255 знаков не реализована!");
+const QString TooShortText = QStringLiteral("Надо хотя бы 1 знак в пароле!");
+const QString GenerateErrorCaption = QStringLiteral("Ошибка при генерации пароля");
+const QString EmptyDictText = QStringLiteral("Словарь пуст: не из чего составить пароль!");
+const QString NothingToCheckText = QStringLiteral("Нечего проверять!");
+const QString CannotOpenClipboard = QStringLiteral("Cannot open clipboard");
+
+// A control's own visibility, whether or not the window is on screen yet.
+bool Shown(const QWidget* control) {
+    return !control->isHidden();
+}
+
+std::string Bytes(const QString& text) {
+    return ui::ToWin1251(text);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent), ownDialogs_(std::make_unique<ui::MessageBoxDialogs>(this)),
+      ownClipboard_(std::make_unique<ui::Clipboard>()), dialogs_(ownDialogs_.get()), clipboard_(ownClipboard_.get()) {
+    CreateControls();
+    SetTabOrder();
+    SetAccessibleNames();
+    // The description is applied without running any handler; the events are wired only now.
+    ConnectEvents();
+    CheckBoxSelClick();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::SetDialogs(ui::Dialogs* dialogs) {
+    dialogs_ = dialogs ? dialogs : ownDialogs_.get();
+}
+
+void TMainForm::SetClipboard(ui::Clipboard* clipboard) {
+    clipboard_ = clipboard ? clipboard : ownClipboard_.get();
+}
+
+void TMainForm::CreateControls() {
+    setWindowTitle(QStringLiteral("Kestrilo v3.0 by Morvane"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+
+    const auto makeCheckBox = [](const QString& caption, QWidget* parent, QRect geometry, bool checked) {
+        auto* box = new QCheckBox(caption, parent);
+        box->setGeometry(geometry);
+        box->setChecked(checked);
+        return box;
+    };
+    const auto makeLabel = [this](const QString& caption, QRect geometry) {
+        auto* label = new QLabel(caption, this);
+        label->setGeometry(geometry);
+        return label;
+    };
+    const auto makeEdit = [this](const QString& text, QRect geometry) {
+        auto* edit = new QLineEdit(text, this);
+        edit->setGeometry(geometry);
+        edit->setValidator(new ui::Win1251Validator(edit));
+        return edit;
+    };
+    const auto makeButton = [this](const QString& caption, QRect geometry) {
+        auto* button = new QPushButton(caption, this);
+        button->setGeometry(geometry);
+        button->setAutoDefault(false);
+        return button;
+    };
+
+    OptsBox = new QGroupBox(QStringLiteral("Пароль из:"), this);
+    OptsBox->setGeometry(0, 0, 105, 121);
+    Digits = makeCheckBox(QStringLiteral("Цифры"), OptsBox, {8, 24, 80, 17}, true);
+    Words = makeCheckBox(QStringLiteral("Буквы"), OptsBox, {8, 40, 80, 17}, true);
+    UCase = makeCheckBox(QStringLiteral("Б буквы"), OptsBox, {8, 56, 80, 17}, false);
+    Symbols = makeCheckBox(QStringLiteral("Спецсимволы"), OptsBox, {8, 72, 90, 17}, false);
+    DictRedact = makeCheckBox(QStringLiteral("свой словарь"), OptsBox, {8, 98, 89, 17}, false);
+
+    LengthLbl = makeLabel(QStringLiteral("Кол-во знаков в пароле:"), {112, 7, 145, 13});
+    PassLength = makeEdit(QStringLiteral("1"), {256, 4, 49, 21});
+    PassLength->setMaxLength(3);
+    PassLength->setToolTip(QStringLiteral("Знаков в пароле"));
+    LengthLbl->setBuddy(PassLength);
+
+    UpDownBtn = new ui::SpinButton(this);
+    UpDownBtn->setGeometry(307, 4, 15, 20);
+
+    OnePass = new QRadioButton(QStringLiteral("один пароль"), this);
+    OnePass->setGeometry(120, 26, 89, 15);
+    OnePass->setChecked(true);
+    PassList = new QRadioButton(QStringLiteral("лист паролей"), this);
+    PassList->setGeometry(224, 26, 97, 15);
+
+    DictLbl = makeLabel(QStringLiteral("Буквы/символы для будущего пароля:"), {112, 44, 201, 13});
+    Dict = makeEdit(QString(), {112, 60, 217, 21});
+    Dict->setText(QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyz"));
+    Dict->setReadOnly(true);
+    DictLbl->setBuddy(Dict);
+
+    PassLbl = makeLabel(QStringLiteral("Пароль:"), {112, 84, 73, 13});
+    OwnPass = makeCheckBox(QStringLiteral("свой пароль"), this, {216, 83, 89, 16}, false);
+
+    // Three controls share the output place: the list lies above the strength field, which lies above the field.
+    GnrtdPass = makeEdit(QString(), {112, 100, 217, 21});
+    GnrtdPass->setReadOnly(true);
+    GnrtdPass->setContextMenuPolicy(Qt::CustomContextMenu);
+    PassLbl->setBuddy(GnrtdPass);
+    PStrength = makeEdit(QString(), {288, 100, 41, 21});
+    PStrength->setReadOnly(true);
+    PStrength->hide();
+    GnrtdList = new ui::ListBox(this);
+    GnrtdList->setGeometry(112, 100, 217, 21);
+    GnrtdList->setContextMenuPolicy(Qt::CustomContextMenu);
+    GnrtdList->hide();
+
+    PassCount = new ui::LabeledEdit(this);
+    PassCount->setText(QStringLiteral("1"));
+    PassCount->setMaxLength(4);
+    PassCount->setValidator(new ui::Win1251Validator(PassCount));
+    PassCount->EditLabel()->setText(QStringLiteral("Сколько паролей?"));
+    PassCount->EditLabel()->resize(93, 13);
+    PassCount->setGeometry(10, 145, 57, 21);
+    PassCount->PlaceLabel();
+    PassCount->hide();
+
+    GenBtn = makeButton(QStringLiteral("Генерировать"), {4, 128, 80, 25});
+    CheckBtn = makeButton(QStringLiteral("Проверить"), {88, 128, 75, 25});
+    CheckBtn->setEnabled(false);
+    CopyBtn = makeButton(QStringLiteral("Копировать"), {168, 128, 75, 25});
+    ExitBtn = makeButton(QStringLiteral("Выход"), {248, 128, 75, 25});
+
+    PopupMenu = new QMenu(this);
+    N1 = PopupMenu->addAction(QStringLiteral("Выделить всё"));
+    N2 = PopupMenu->addAction(QStringLiteral("Копировать"));
+    N3 = PopupMenu->addAction(QStringLiteral("Вставить"));
+    N4 = PopupMenu->addSeparator();
+    N5 = PopupMenu->addAction(QStringLiteral("Очистить"));
+}
+
+void TMainForm::ConnectEvents() {
+    connect(GenBtn, &QPushButton::clicked, this, &TMainForm::GenBtnClick);
+    connect(ExitBtn, &QPushButton::clicked, this, &TMainForm::ExitBtnClick);
+    connect(CopyBtn, &QPushButton::clicked, this, &TMainForm::CopyBtnClick);
+    connect(CheckBtn, &QPushButton::clicked, this, &TMainForm::CheckBtnClick);
+    connect(UpDownBtn, &ui::SpinButton::upClicked, this, &TMainForm::UpDownBtnUpClick);
+    connect(UpDownBtn, &ui::SpinButton::downClicked, this, &TMainForm::UpDownBtnDownClick);
+
+    // A check box's handler runs on every change of its state, the program's own changes included.
+    connect(DictRedact, &QCheckBox::toggled, this, &TMainForm::DictRedactClick);
+    connect(OwnPass, &QCheckBox::toggled, this, &TMainForm::OwnPassClick);
+    for (QCheckBox* box : {Digits, Words, UCase, Symbols})
+        connect(box, &QCheckBox::toggled, this, &TMainForm::CheckBoxSelClick);
+
+    // A radio button's handler runs only when it becomes checked: once per change of the output mode.
+    for (QRadioButton* mode : {OnePass, PassList})
+        connect(mode, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                GenTypeClick();
+        });
+
+    connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
+    connect(N2, &QAction::triggered, this, &TMainForm::CopyBtnClick);
+    connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
+    connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TMainForm::PopupMenuPopup);
+    connect(GnrtdPass, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });
+    connect(GnrtdList, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { ShowPopupMenu(GnrtdList->viewport(), pos); });
+}
+
+void TMainForm::SetTabOrder() {
+    // The group box's boxes come first, in their own order; the spin button is no tab stop.
+    QWidget* const order[] = {DictRedact, Digits,  Words,      UCase,     Symbols,   GnrtdPass,
+                              GenBtn,     ExitBtn, PassLength, CopyBtn,   Dict,      CheckBtn,
+                              OwnPass,    OnePass, PassList,   PStrength, GnrtdList, PassCount};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::SetAccessibleNames() {
+    // Captioned controls are named by their captions; the edits and the list by the labels that name them.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             Digits, Words, UCase, Symbols, DictRedact, OnePass, PassList, OwnPass, GenBtn, CheckBtn, CopyBtn, ExitBtn})
+        button->setAccessibleName(button->text());
+    OptsBox->setAccessibleName(OptsBox->title());
+    PassLength->setAccessibleName(LengthLbl->text());
+    Dict->setAccessibleName(DictLbl->text());
+    GnrtdPass->setAccessibleName(PassLbl->text());
+    GnrtdList->setAccessibleName(PassLbl->text());
+    PStrength->setAccessibleName(QStringLiteral("Стойкость пароля"));
+    PassCount->setAccessibleName(PassCount->EditLabel()->text());
+    UpDownBtn->setAccessibleName(PassLength->toolTip());
+    UpDownBtn->setAccessibleDescription(QStringLiteral("Больше или меньше знаков в пароле"));
+    PopupMenu->setAccessibleName(PassLbl->text());
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FollowBottomEdge();
+}
+
+void TMainForm::FollowBottomEdge() {
+    for (QPushButton* button : {GenBtn, CheckBtn, CopyBtn, ExitBtn})
+        button->move(button->x(), height() - ButtonsBottomGap);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    if (const QScreen* desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool TMainForm::RunCommand(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const ui::CommandError& error) {
+        dialogs_->ShowError(ui::ErrorBoxText(error.Message()));
+    } catch (const std::exception& error) {
+        dialogs_->ShowError(ui::ErrorBoxText(QString::fromLocal8Bit(error.what())));
+    }
+    return false;
+}
+
+void TMainForm::ShowPopupMenu(QWidget* control, QPoint pos) {
+    PopupMenu->popup(control->mapToGlobal(pos));
+}
+
+void TMainForm::GenBtnClick() {
+    RunCommand([this] {
+        OwnPass->setChecked(false); // leaves the own-password mode through OwnPassClick if it was on
+        GnrtdPass->clear();
+        GnrtdList->clear();
+
+        if (ui::StrToInt(PassLength->text()) > MaxLength) {
+            PassLength->setText(QString::number(MaxLength));
+            dialogs_->ShowMessage(TooLongText, GenerateErrorCaption);
+        }
+        const int length = ui::StrToInt(PassLength->text());
+        if (length <= 0) {
+            dialogs_->ShowMessage(TooShortText, GenerateErrorCaption);
+            PassLength->setText(QStringLiteral("1"));
+            return;
+        }
+
+        std::string alphabet;
+        if (DictRedact->isChecked()) {
+            alphabet = Bytes(Dict->text());
+            // Nothing to draw from: the generator could never finish a password.
+            if (alphabet.empty()) {
+                dialogs_->ShowMessage(EmptyDictText, GenerateErrorCaption);
+                return;
+            }
+        } else if (auto classes = engine::GenAlphabet(Digits->isChecked(), Words->isChecked(), UCase->isChecked(),
+                                                      Symbols->isChecked())) {
+            alphabet = std::move(*classes);
+        } else {
+            return;
+        }
+
+        if (OnePass->isChecked())
+            GnrtdPass->setText(ui::FromWin1251(
+                engine::GenPassword(alphabet, static_cast<std::uint8_t>(length), CandidatesPerPassword)));
+        else if (PassList->isChecked())
+            GenerateList(alphabet, length);
+    });
+}
+
+void TMainForm::GenerateList(const std::string& alphabet, int length) {
+    const int count = ui::StrToInt(PassCount->text());
+    if (count >= 1) {
+        QStringList lines;
+        lines.reserve(count);
+        for (int i = 0; i < count; ++i)
+            lines.append(ui::FromWin1251(engine::ScoredLine(
+                engine::GenPassword(alphabet, static_cast<std::uint8_t>(length), CandidatesPerPassword))));
+        GnrtdList->addItems(lines);
+    }
+    ui::FitListScroll(*GnrtdList);
+}
+
+void TMainForm::ExitBtnClick() {
+    RunCommand([this] {
+        close();
+        QCoreApplication::quit();
+    });
+}
+
+void TMainForm::CopyBtnClick() {
+    RunCommand([this] {
+        if (OnePass->isChecked())
+            ui::SetClipboardText(*clipboard_, Bytes(GnrtdPass->text()));
+        if (!PassList->isChecked())
+            return;
+
+        QModelIndexList selected = GnrtdList->selectionModel()->selectedIndexes();
+        std::sort(selected.begin(), selected.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        std::string text;
+        for (const QModelIndex& index : selected) {
+            text += engine::LinePassword(Bytes(index.data().toString()));
+            text += "\r\n";
+        }
+        ui::SetClipboardText(*clipboard_, text);
+    });
+}
+
+void TMainForm::UpDownBtnUpClick() {
+    const bool done = RunCommand([this] {
+        const int length = ui::StrToInt(PassLength->text());
+        if (length >= MaxLength)
+            dialogs_->ShowMessage(TooLongText, QStringLiteral("Слишком много символов"));
+        else
+            PassLength->setText(QString::number(length + 1));
+    });
+    if (!done)
+        UpDownBtn->StopRepeat();
+}
+
+void TMainForm::UpDownBtnDownClick() {
+    const bool done = RunCommand([this] {
+        const int length = ui::StrToInt(PassLength->text());
+        if (length <= 1)
+            dialogs_->ShowMessage(TooShortText, QStringLiteral("Слишком мало символов"));
+        else
+            PassLength->setText(QString::number(length - 1));
+    });
+    if (!done)
+        UpDownBtn->StopRepeat();
+}
+
+void TMainForm::DictRedactClick() {
+    RunCommand([this] { Dict->setReadOnly(!DictRedact->isChecked()); });
+}
+
+void TMainForm::CheckBtnClick() {
+    RunCommand([this] {
+        if (!OwnPass->isChecked())
+            return;
+        if (PassList->isChecked()) {
+            for (int row = 0; row < GnrtdList->count(); ++row) {
+                QListWidgetItem* item = GnrtdList->item(row);
+                const std::string line = Bytes(item->text());
+                if (line.empty() || engine::IsScoredLine(line))
+                    continue;
+                // The rated line takes the old one's place, unselected; the focus line stays where it was.
+                item->setText(ui::FromWin1251(engine::ScoredLine(line)));
+                item->setSelected(false);
+            }
+        } else if (GnrtdPass->text().isEmpty()) {
+            dialogs_->ShowInformation(NothingToCheckText);
+        } else {
+            PStrength->setText(ui::FromWin1251(engine::PercentText(engine::PassStrength(Bytes(GnrtdPass->text())))));
+        }
+    });
+}
+
+void TMainForm::OwnPassClick() {
+    RunCommand([this] {
+        const bool own = OwnPass->isChecked();
+        CheckBtn->setEnabled(own);
+        GnrtdPass->setReadOnly(!own);
+        const int change = PStrength->width() + StrengthGap;
+        GnrtdPass->resize(GnrtdPass->width() + (own ? -change : change), GnrtdPass->height());
+        if (Shown(GnrtdList))
+            GnrtdList->clear();
+        else
+            PStrength->setVisible(own);
+    });
+}
+
+void TMainForm::CheckBoxSelClick() {
+    RunCommand([this] {
+        Dict->setText(ui::FromWin1251(
+            engine::DictText(Digits->isChecked(), Words->isChecked(), UCase->isChecked(), Symbols->isChecked())));
+    });
+}
+
+void TMainForm::GenTypeClick() {
+    RunCommand([this] {
+        GnrtdPass->setVisible(GnrtdPass->isHidden());
+        GnrtdList->setVisible(GnrtdList->isHidden());
+        const int delta = Shown(GnrtdList) ? ListModeGrowth : -ListModeGrowth;
+        GnrtdList->resize(GnrtdList->width(), GnrtdList->height() + delta);
+        setFixedSize(width(), height() + delta);
+        FollowBottomEdge(); // at once, also while the window is not on screen and gets no resize event
+        PassCount->setVisible(PassCount->isHidden());
+    });
+}
+
+void TMainForm::N3Click() {
+    RunCommand([this] {
+        const std::optional<QString> text = clipboard_->Text();
+        if (!text)
+            throw ui::CommandError(CannotOpenClipboard);
+        if (!OwnPass->isChecked())
+            return;
+        if (Shown(GnrtdList)) {
+            const std::string bytes = Bytes(*text);
+            QStringList lines;
+            for (std::string_view line : ui::PastedLines(bytes))
+                lines.append(ui::FromWin1251(line));
+            GnrtdList->addItems(lines);
+        } else {
+            GnrtdPass->paste();
+        }
+    });
+}
+
+void TMainForm::N1Click() {
+    RunCommand([this] { GnrtdList->selectAll(); });
+}
+
+void TMainForm::PopupMenuPopup() {
+    RunCommand([this] {
+        N3->setEnabled(OwnPass->isChecked());
+        N1->setEnabled(Shown(GnrtdList));
+        N2->setEnabled(true);
+        N5->setEnabled(true);
+    });
+}
+
+void TMainForm::N5Click() {
+    RunCommand([this] {
+        GnrtdList->clear();
+        GnrtdPass->clear();
+    });
+}

@@ -1,0 +1,15 @@
+#include "ui/program_icon.h"
+
+#include <QPixmap>
+
+namespace ui {
+
+namespace {
+#include "ui/icons/kestrilo.xpm"
+} // namespace
+
+QIcon ProgramIcon() {
+    return QIcon(QPixmap(kestrilo_xpm));
+}
+
+} // namespace ui

@@ -1,0 +1,142 @@
+#include "ui/spin_button.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace ui {
+
+namespace {
+
+// A black triangle of four rows, 1, 3, 5 and 7 pixels wide, centred in a 9 x 6 cell with a clear row above and below.
+void DrawArrow(QPainter& painter, QPoint cellTopLeft, bool up) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int row = 0; row < 4; ++row) {
+        const int width = 2 * row + 1;
+        const int y = up ? 1 + row : 4 - row;
+        painter.drawRect(cellTopLeft.x() + (9 - width) / 2, cellTopLeft.y() + y, width, 1);
+    }
+}
+
+} // namespace
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+    repeatTimer_.setSingleShot(true);
+    connect(&repeatTimer_, &QTimer::timeout, this, &SpinButton::Repeat);
+}
+
+QSize SpinButton::sizeHint() const {
+    return {15, 20};
+}
+
+void SpinButton::StopRepeat() {
+    repeatTimer_.stop();
+}
+
+SpinButton::Half SpinButton::HalfAt(QPoint pos) const {
+    if (!rect().contains(pos))
+        return Half::None;
+    return pos.y() < height() / 2 ? Half::Up : Half::Down;
+}
+
+QRect SpinButton::HalfRect(Half half) const {
+    const int upHeight = height() / 2;
+    return half == Half::Up ? QRect(0, 0, width(), upHeight) : QRect(0, upHeight, width(), height() - upHeight);
+}
+
+void SpinButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (Half half : {Half::Up, Half::Down}) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = HalfRect(half);
+        option.state |= (pressed_ == half && pointerOverPressed_) ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
+        const QRect r = option.rect;
+        DrawArrow(painter, QPoint(r.x() + (r.width() - 9) / 2, r.y() + (r.height() - 6) / 2), half == Half::Up);
+    }
+}
+
+void SpinButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = HalfAt(event->position().toPoint());
+    pointerOverPressed_ = pressed_ != Half::None;
+    if (pressed_ != Half::None)
+        repeatTimer_.start(FirstRepeatMs);
+    update();
+}
+
+void SpinButton::mouseMoveEvent(QMouseEvent* event) {
+    const bool over = pressed_ != Half::None && HalfAt(event->position().toPoint()) == pressed_;
+    if (over != pointerOverPressed_) {
+        pointerOverPressed_ = over;
+        update();
+    }
+}
+
+void SpinButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || pressed_ == Half::None) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const Half half = pressed_;
+    EndPress();
+    if (HalfAt(event->position().toPoint()) == half)
+        Fire(half);
+}
+
+void SpinButton::EndPress() {
+    pressed_ = Half::None;
+    pointerOverPressed_ = false;
+    repeatTimer_.stop();
+    update();
+}
+
+bool SpinButton::event(QEvent* event) {
+    // A dialog opened by a command takes the mouse, and the release never comes here: the press ends with it.
+    if (event->type() == QEvent::WindowBlocked)
+        EndPress();
+    return QWidget::event(event);
+}
+
+void SpinButton::Repeat() {
+    if (pressed_ == Half::None || QApplication::activeModalWidget() != nullptr) {
+        EndPress();
+        return;
+    }
+    // The next repeat is armed before firing, so that a failing command can stop it.
+    repeatTimer_.start(RepeatMs);
+    if (pointerOverPressed_)
+        Fire(pressed_);
+}
+
+void SpinButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Space:
+        Fire(Half::Up);
+        break;
+    case Qt::Key_Down:
+        Fire(Half::Down);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SpinButton::Fire(Half half) {
+    if (half == Half::Up)
+        emit upClicked();
+    else if (half == Half::Down)
+        emit downClicked();
+}
+
+} // namespace ui

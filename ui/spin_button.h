@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace ui {
+
+// A spin button: an up half above a down half, each with a small arrow. A half fires when the left button is
+// released over it; while the button is held on a half, it also fires 400 ms after the press and then every
+// 100 ms for as long as the pointer stays over it. With the focus, the Up key and the space bar fire the up half
+// and the Down key the down half. It is no tab stop, and a click gives it no focus.
+class SpinButton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SpinButton(QWidget* parent = nullptr);
+
+    // Ends a running auto-repeat; the window calls it when a command fired by the button fails.
+    void StopRepeat();
+
+    QSize sizeHint() const override;
+
+signals:
+    void upClicked();
+    void downClicked();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Half { None, Up, Down };
+
+    static constexpr int FirstRepeatMs = 400;
+    static constexpr int RepeatMs = 100;
+
+    Half HalfAt(QPoint pos) const;
+    QRect HalfRect(Half half) const;
+    void Fire(Half half);
+    void Repeat();
+    void EndPress();
+
+    Half pressed_ = Half::None;
+    bool pointerOverPressed_ = false;
+    QTimer repeatTimer_;
+};
+
+} // namespace ui
