@@ -60,6 +60,7 @@ TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent), ownDialogs_(std::make_unique<ui::MessageBoxDialogs>(this)),
       ownClipboard_(std::make_unique<ui::Clipboard>()), dialogs_(ownDialogs_.get()), clipboard_(ownClipboard_.get()) {
     CreateControls();
+    NameControls();
     SetTabOrder();
     SetAccessibleNames();
     // The description is applied without running any handler; the events are wired only now.
@@ -219,6 +220,41 @@ void TMainForm::SetTabOrder() {
                               OwnPass,    OnePass, PassList,   PStrength, GnrtdList, PassCount};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::NameControls() {
+    const std::pair<QObject*, const char*> names[] = {{OptsBox, "OptsBox"},
+                                                      {GnrtdPass, "GnrtdPass"},
+                                                      {GenBtn, "GenBtn"},
+                                                      {ExitBtn, "ExitBtn"},
+                                                      {PassLength, "PassLength"},
+                                                      {CopyBtn, "CopyBtn"},
+                                                      {Dict, "Dict"},
+                                                      {PassLbl, "PassLbl"},
+                                                      {DictLbl, "DictLbl"},
+                                                      {LengthLbl, "LengthLbl"},
+                                                      {UpDownBtn, "UpDownBtn"},
+                                                      {DictRedact, "DictRedact"},
+                                                      {CheckBtn, "CheckBtn"},
+                                                      {OwnPass, "OwnPass"},
+                                                      {Digits, "Digits"},
+                                                      {Words, "Words"},
+                                                      {UCase, "UCase"},
+                                                      {Symbols, "Symbols"},
+                                                      {OnePass, "OnePass"},
+                                                      {PassList, "PassList"},
+                                                      {PStrength, "PStrength"},
+                                                      {GnrtdList, "GnrtdList"},
+                                                      {PassCount, "PassCount"},
+                                                      {PopupMenu, "PopupMenu"},
+                                                      {N2, "N2"},
+                                                      {N3, "N3"},
+                                                      {N1, "N1"},
+                                                      {N4, "N4"},
+                                                      {N5, "N5"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+    setObjectName(QStringLiteral("MainForm"));
 }
 
 void TMainForm::SetAccessibleNames() {

@@ -88,6 +88,7 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
     void ConnectEvents();
     void SetTabOrder();
     void SetAccessibleNames();

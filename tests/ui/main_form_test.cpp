@@ -1,0 +1,557 @@
+#include "test_doubles.h"
+
+#include "engine/strength.h"
+#include "ui/application_look.h"
+#include "ui/labeled_edit.h"
+#include "ui/list_box.h"
+#include "ui/main_form.h"
+#include "ui/spin_button.h"
+#include "ui/win1251.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QTest>
+
+// The window as it starts, its two output modes, the alphabet field, and the Generate command with the length
+// spinner.
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void geometryInBothModes_data();
+    void geometryInBothModes();
+    void captions_data();
+    void captions();
+    void initialState();
+    void tabOrder();
+    void everyControlHasAnAccessibleName();
+
+    void checkedModeClickedAgainChangesNothing();
+    void listCoversTheStrengthField();
+
+    void alphabetFieldFollowsTheSwitches();
+    void ownAlphabetIsEditableOnlyWhileChecked();
+
+    void generateLength_data();
+    void generateLength();
+    void generateWithoutClassesOnlyEmptiesTheOutputs();
+    void generateFromOwnAlphabet();
+    void generateFromEmptyOwnAlphabetStops();
+    void generateList_data();
+    void generateList();
+    void generateLeavesTheOwnPasswordMode();
+
+    void spinner_data();
+    void spinner();
+    void spinnerErrorStopsTheRepeat();
+
+    void exitClosesTheWindow();
+};
+
+namespace {
+
+// A window whose dialogs and clipboard the test holds.
+struct Form {
+    RecordingDialogs dialogs;
+    SwitchableClipboard clipboard;
+    TMainForm window;
+
+    Form() {
+        window.SetDialogs(&dialogs);
+        window.SetClipboard(&clipboard);
+    }
+
+    QWidget* Control(const QString& name) { return window.findChild<QWidget*>(name); }
+
+    void ToListMode() { window.PassList->click(); }
+};
+
+const QString TooLong = QStringLiteral("Пока генерация паролей длиннее 255 знаков не реализована!");
+const QString TooShort = QStringLiteral("Надо хотя бы 1 знак в пароле!");
+const QString GenerateCaption = QStringLiteral("Ошибка при генерации пароля");
+
+bool OnlyFrom(const QString& text, const QString& alphabet) {
+    for (QChar c : text)
+        if (!alphabet.contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void MainFormTest::initTestCase() {
+    ui::ApplyApplicationLook(*qApp);
+}
+
+void MainFormTest::geometryInBothModes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("single");
+    QTest::addColumn<bool>("shownSingle");
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<bool>("shownList");
+
+    const auto same = [](const char* name, QRect place) {
+        QTest::newRow(name) << name << place << true << place << true;
+    };
+    same("OptsBox", {0, 0, 105, 121});
+    same("Digits", {8, 24, 80, 17});
+    same("Words", {8, 40, 80, 17});
+    same("UCase", {8, 56, 80, 17});
+    same("Symbols", {8, 72, 90, 17});
+    same("DictRedact", {8, 98, 89, 17});
+    same("LengthLbl", {112, 7, 145, 13});
+    same("PassLength", {256, 4, 49, 21});
+    same("UpDownBtn", {307, 4, 15, 20});
+    same("OnePass", {120, 26, 89, 15});
+    same("PassList", {224, 26, 97, 15});
+    same("DictLbl", {112, 44, 201, 13});
+    same("Dict", {112, 60, 217, 21});
+    same("PassLbl", {112, 84, 73, 13});
+    same("OwnPass", {216, 83, 89, 16});
+    QTest::newRow("GnrtdPass") << "GnrtdPass" << QRect(112, 100, 217, 21) << true << QRect(112, 100, 217, 21) << false;
+    QTest::newRow("PStrength") << "PStrength" << QRect(288, 100, 41, 21) << false << QRect(288, 100, 41, 21) << false;
+    QTest::newRow("GnrtdList") << "GnrtdList" << QRect(112, 100, 217, 21) << false << QRect(112, 100, 217, 71) << true;
+    QTest::newRow("PassCount") << "PassCount" << QRect(10, 145, 57, 21) << false << QRect(10, 145, 57, 21) << true;
+    QTest::newRow("GenBtn") << "GenBtn" << QRect(4, 128, 80, 25) << true << QRect(4, 178, 80, 25) << true;
+    QTest::newRow("CheckBtn") << "CheckBtn" << QRect(88, 128, 75, 25) << true << QRect(88, 178, 75, 25) << true;
+    QTest::newRow("CopyBtn") << "CopyBtn" << QRect(168, 128, 75, 25) << true << QRect(168, 178, 75, 25) << true;
+    QTest::newRow("ExitBtn") << "ExitBtn" << QRect(248, 128, 75, 25) << true << QRect(248, 178, 75, 25) << true;
+}
+
+void MainFormTest::geometryInBothModes() {
+    QFETCH(QString, name);
+    QFETCH(QRect, single);
+    QFETCH(bool, shownSingle);
+    QFETCH(QRect, list);
+    QFETCH(bool, shownList);
+    Form form;
+    QWidget* control = form.Control(name);
+    QVERIFY(control);
+
+    const auto expect = [&](QSize window, QRect place, bool shown) {
+        QCOMPARE(form.window.size(), window);
+        QCOMPARE(control->geometry(), place);
+        QCOMPARE(!control->isHidden(), shown);
+    };
+    expect({331, 156}, single, shownSingle);
+    form.ToListMode();
+    expect({331, 206}, list, shownList);
+    form.window.OnePass->click();
+    expect({331, 156}, single, shownSingle);
+}
+
+void MainFormTest::captions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Digits") << "Digits" << QStringLiteral("Цифры");
+    QTest::newRow("Words") << "Words" << QStringLiteral("Буквы");
+    QTest::newRow("UCase") << "UCase" << QStringLiteral("Б буквы");
+    QTest::newRow("Symbols") << "Symbols" << QStringLiteral("Спецсимволы");
+    QTest::newRow("DictRedact") << "DictRedact" << QStringLiteral("свой словарь");
+    QTest::newRow("LengthLbl") << "LengthLbl" << QStringLiteral("Кол-во знаков в пароле:");
+    QTest::newRow("OnePass") << "OnePass" << QStringLiteral("один пароль");
+    QTest::newRow("PassList") << "PassList" << QStringLiteral("лист паролей");
+    QTest::newRow("DictLbl") << "DictLbl" << QStringLiteral("Буквы/символы для будущего пароля:");
+    QTest::newRow("PassLbl") << "PassLbl" << QStringLiteral("Пароль:");
+    QTest::newRow("OwnPass") << "OwnPass" << QStringLiteral("свой пароль");
+    QTest::newRow("GenBtn") << "GenBtn" << QStringLiteral("Генерировать");
+    QTest::newRow("CheckBtn") << "CheckBtn" << QStringLiteral("Проверить");
+    QTest::newRow("CopyBtn") << "CopyBtn" << QStringLiteral("Копировать");
+    QTest::newRow("ExitBtn") << "ExitBtn" << QStringLiteral("Выход");
+}
+
+void MainFormTest::captions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Form form;
+    QWidget* control = form.Control(name);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        text = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        text = label->text();
+    QCOMPARE(text, caption);
+    // Fixed sizes: the caption must fit the room its control gives it, beside the indicator of a box.
+    QRect room = control->rect();
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button && !qobject_cast<QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = caption;
+        const auto contents =
+            qobject_cast<QCheckBox*>(control) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        room = control->style()->subElementRect(contents, &option, control);
+    }
+    const int needed = control->fontMetrics().horizontalAdvance(caption);
+    QVERIFY2(needed <= room.width(),
+             qPrintable(QStringLiteral("%1 needs %2 of %3").arg(name).arg(needed).arg(room.width())));
+}
+
+void MainFormTest::initialState() {
+    Form form;
+    TMainForm& w = form.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Kestrilo v3.0 by Morvane"));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.OptsBox->title(), QStringLiteral("Пароль из:"));
+
+    QVERIFY(w.Digits->isChecked() && w.Words->isChecked());
+    QVERIFY(!w.UCase->isChecked() && !w.Symbols->isChecked() && !w.DictRedact->isChecked() && !w.OwnPass->isChecked());
+    QVERIFY(w.OnePass->isChecked() && !w.PassList->isChecked());
+
+    QCOMPARE(w.PassLength->text(), QStringLiteral("1"));
+    QCOMPARE(w.PassLength->maxLength(), 3);
+    QCOMPARE(w.PassLength->toolTip(), QStringLiteral("Знаков в пароле"));
+    QCOMPARE(w.Dict->text(), QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyz"));
+    QVERIFY(w.Dict->isReadOnly());
+    QVERIFY(w.GnrtdPass->text().isEmpty() && w.GnrtdPass->isReadOnly());
+    QVERIFY(w.PStrength->text().isEmpty() && w.PStrength->isReadOnly());
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), 0);
+    QCOMPARE(w.PassCount->text(), QStringLiteral("1"));
+    QCOMPARE(w.PassCount->maxLength(), 4);
+    QCOMPARE(w.PassCount->EditLabel()->text(), QStringLiteral("Сколько паролей?"));
+    QCOMPARE(w.PassCount->EditLabel()->geometry(), QRect(10, 130, 93, 13));
+    QVERIFY(!w.CheckBtn->isEnabled());
+    for (QPushButton* button : {w.GenBtn, w.CheckBtn, w.CopyBtn, w.ExitBtn})
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    QCOMPARE(w.GnrtdPass->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(w.GnrtdList->contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void MainFormTest::tabOrder() {
+    Form form;
+    TMainForm& w = form.window;
+    const QList<QWidget*> expected = {w.DictRedact, w.Digits,  w.Words,      w.UCase,     w.Symbols,   w.GnrtdPass,
+                                      w.GenBtn,     w.ExitBtn, w.PassLength, w.CopyBtn,   w.Dict,      w.CheckBtn,
+                                      w.OwnPass,    w.OnePass, w.PassList,   w.PStrength, w.GnrtdList, w.PassCount};
+    QList<QWidget*> chain;
+    QWidget* widget = w.DictRedact;
+    do {
+        if (expected.contains(widget))
+            chain.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != w.DictRedact);
+    QCOMPARE(chain, expected);
+    QCOMPARE(w.UpDownBtn->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.OptsBox->focusPolicy(), Qt::NoFocus);
+}
+
+void MainFormTest::everyControlHasAnAccessibleName() {
+    Form form;
+    TMainForm& w = form.window;
+    for (QWidget* control : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(control) || control == w.PopupMenu)
+            continue;
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(w.PassLength->accessibleName(), w.LengthLbl->text());
+    QCOMPARE(w.Dict->accessibleName(), w.DictLbl->text());
+    QCOMPARE(w.GnrtdPass->accessibleName(), w.PassLbl->text());
+    QCOMPARE(w.PassCount->accessibleName(), w.PassCount->EditLabel()->text());
+    QCOMPARE(w.GenBtn->accessibleName(), w.GenBtn->text());
+}
+
+void MainFormTest::checkedModeClickedAgainChangesNothing() {
+    Form form;
+    form.window.OnePass->click();
+    QCOMPARE(form.window.height(), 156);
+    QVERIFY(form.window.GnrtdList->isHidden());
+    form.ToListMode();
+    form.window.PassList->click();
+    QCOMPARE(form.window.height(), 206);
+    QVERIFY(!form.window.GnrtdList->isHidden());
+}
+
+void MainFormTest::listCoversTheStrengthField() {
+    Form form;
+    TMainForm& w = form.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.OwnPass->setChecked(true);
+    const QPoint strength(300, 110);
+    QCOMPARE(w.childAt(strength), w.PStrength);
+    form.ToListMode();
+    QVERIFY(!w.PStrength->isHidden());
+    QVERIFY(w.GnrtdList->isAncestorOf(w.childAt(strength)));
+    w.OnePass->click();
+    QCOMPARE(w.childAt(strength), w.PStrength);
+}
+
+void MainFormTest::alphabetFieldFollowsTheSwitches() {
+    Form form;
+    TMainForm& w = form.window;
+    w.DictRedact->setChecked(true);
+    w.Dict->setText(QStringLiteral("xyz"));
+    w.Symbols->click();
+    QCOMPARE(w.Dict->text(), QString::fromLatin1("1234567890abcdefghijklmnopqrstuvwxyz!@#$%^&*()/?.,><;:}{][\\+=-_"));
+    for (QCheckBox* box : {w.Digits, w.Words, w.Symbols})
+        box->click();
+    QCOMPARE(w.Dict->text(), QString());
+    w.UCase->click();
+    QCOMPARE(w.Dict->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+void MainFormTest::ownAlphabetIsEditableOnlyWhileChecked() {
+    Form form;
+    TMainForm& w = form.window;
+    w.DictRedact->click();
+    QVERIFY(!w.Dict->isReadOnly());
+    w.Dict->setText(QStringLiteral("ЖЖ"));
+    w.DictRedact->click();
+    QVERIFY(w.Dict->isReadOnly());
+    QCOMPARE(w.Dict->text(), QStringLiteral("ЖЖ"));
+    // Generate then ignores the typed alphabet and uses the switches.
+    w.PassLength->setText(QStringLiteral("30"));
+    w.GenBtn->click();
+    QCOMPARE(w.GnrtdPass->text().size(), 30);
+    QVERIFY(OnlyFrom(w.GnrtdPass->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz9283746501")));
+}
+
+void MainFormTest::generateLength_data() {
+    QTest::addColumn<QString>("lengthText");
+    QTest::addColumn<QString>("fieldAfter");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("passwordLength");
+
+    QTest::newRow("one") << "1"
+                         << "1"
+                         << ""
+                         << "" << 1;
+    QTest::newRow("largest") << "255"
+                             << "255"
+                             << ""
+                             << "" << 255;
+    QTest::newRow("too long is cut to 255") << "300"
+                                            << "255" << TooLong << "" << 255;
+    QTest::newRow("three digits at most") << "999"
+                                          << "255" << TooLong << "" << 255;
+    QTest::newRow("zero is reset to 1") << "0"
+                                        << "1" << TooShort << "" << 0;
+    QTest::newRow("negative is reset to 1") << "-5"
+                                            << "1" << TooShort << "" << 0;
+    QTest::newRow("hexadecimal") << "$A"
+                                 << "$A"
+                                 << ""
+                                 << "" << 10;
+    QTest::newRow("leading space") << " 12"
+                                   << " 12"
+                                   << ""
+                                   << "" << 12;
+    QTest::newRow("not a number") << "abc"
+                                  << "abc"
+                                  << ""
+                                  << "'abc' is not a valid integer value." << 0;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "'' is not a valid integer value." << 0;
+}
+
+void MainFormTest::generateLength() {
+    QFETCH(QString, lengthText);
+    QFETCH(QString, fieldAfter);
+    QFETCH(QString, message);
+    QFETCH(QString, error);
+    QFETCH(int, passwordLength);
+    Form form;
+    TMainForm& w = form.window;
+    w.GnrtdPass->setText(QStringLiteral("old"));
+    w.PassLength->setText(lengthText);
+    w.GenBtn->click();
+
+    QCOMPARE(w.PassLength->text(), fieldAfter);
+    QCOMPARE(w.GnrtdPass->text().size(), passwordLength);
+    QVERIFY(OnlyFrom(w.GnrtdPass->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz9283746501")));
+    QCOMPARE(form.dialogs.shown.size(), message.isEmpty() && error.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(form.dialogs.shown[0].kind, RecordingDialogs::Kind::Message);
+        QCOMPARE(form.dialogs.shown[0].text, message);
+        QCOMPARE(form.dialogs.shown[0].caption, GenerateCaption);
+    }
+    if (!error.isEmpty()) {
+        QCOMPARE(form.dialogs.shown[0].kind, RecordingDialogs::Kind::Error);
+        QCOMPARE(form.dialogs.shown[0].text, error);
+        QCOMPARE(form.dialogs.shown[0].caption, QStringLiteral("Kestrilo v3.0"));
+    }
+}
+
+void MainFormTest::generateWithoutClassesOnlyEmptiesTheOutputs() {
+    Form form;
+    TMainForm& w = form.window;
+    w.Digits->click();
+    w.Words->click();
+    w.GnrtdPass->setText(QStringLiteral("old"));
+    w.GnrtdList->addItem(QStringLiteral("old"));
+    w.GenBtn->click();
+    QVERIFY(w.GnrtdPass->text().isEmpty());
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void MainFormTest::generateFromOwnAlphabet() {
+    Form form;
+    TMainForm& w = form.window;
+    w.DictRedact->click();
+    w.Dict->setText(QStringLiteral("01"));
+    w.PassLength->setText(QStringLiteral("40"));
+    w.GenBtn->click();
+    QCOMPARE(w.GnrtdPass->text(), QString(40, QLatin1Char('0')));
+
+    // Letters outside Latin come out as typed.
+    w.Dict->setText(QStringLiteral("ЖЖЖ"));
+    w.GenBtn->click();
+    QCOMPARE(w.GnrtdPass->text(), QString(40, QChar(u'Ж')));
+}
+
+void MainFormTest::generateFromEmptyOwnAlphabetStops() {
+    Form form;
+    TMainForm& w = form.window;
+    w.DictRedact->click();
+    w.Dict->clear();
+    w.GnrtdPass->setText(QStringLiteral("old"));
+    w.GenBtn->click();
+    QVERIFY(w.GnrtdPass->text().isEmpty());
+    QCOMPARE(form.dialogs.shown.size(), 1);
+    QCOMPARE(form.dialogs.shown[0].kind, RecordingDialogs::Kind::Message);
+    QCOMPARE(form.dialogs.shown[0].caption, GenerateCaption);
+}
+
+void MainFormTest::generateList_data() {
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("three") << "3" << 3 << true;
+    QTest::newRow("zero") << "0" << 0 << true;
+    QTest::newRow("negative") << "-2" << 0 << true;
+    QTest::newRow("not a number") << "x" << 0 << false;
+}
+
+void MainFormTest::generateList() {
+    QFETCH(QString, countText);
+    QFETCH(int, lines);
+    QFETCH(bool, fitted);
+    Form form;
+    TMainForm& w = form.window;
+    form.ToListMode();
+    w.PassLength->setText(QStringLiteral("12"));
+    w.PassCount->setText(countText);
+    w.GnrtdList->addItem(QStringLiteral("old"));
+    w.GenBtn->click();
+
+    QCOMPARE(w.GnrtdList->count(), lines);
+    const QRegularExpression scored(QStringLiteral("^([a-z0-9]{12}) - (\\d{1,3})%$"));
+    int widest = 0;
+    for (int row = 0; row < lines; ++row) {
+        const QString line = w.GnrtdList->item(row)->text();
+        const QRegularExpressionMatch match = scored.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        QCOMPARE(match.captured(2) + QLatin1Char('%'),
+                 QString::fromStdString(engine::PercentText(engine::PassStrength(ui::ToWin1251(match.captured(1))))));
+        widest = std::max(widest, w.GnrtdList->LineWidth(line));
+    }
+    QVERIFY(w.GnrtdPass->text().isEmpty());
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), fitted ? std::max(widest, 1) + ui::SizingFrameWidth : 0);
+    QCOMPARE(form.dialogs.shown.size(), fitted ? 0 : 1);
+}
+
+void MainFormTest::generateLeavesTheOwnPasswordMode() {
+    Form form;
+    TMainForm& w = form.window;
+    w.OwnPass->click();
+    w.PStrength->setText(QStringLiteral("50%"));
+    QVERIFY(!w.PStrength->isHidden());
+    w.GenBtn->click();
+    QVERIFY(!w.OwnPass->isChecked());
+    QVERIFY(w.PStrength->isHidden());
+    QVERIFY(w.GnrtdPass->isReadOnly());
+    QCOMPARE(w.GnrtdPass->width(), 217);
+    QCOMPARE(w.GnrtdPass->text().size(), 1);
+    QCOMPARE(w.PStrength->text(), QStringLiteral("50%"));
+}
+
+void MainFormTest::spinner_data() {
+    QTest::addColumn<QString>("lengthText");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("fieldAfter");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+
+    const QString tooMany = QStringLiteral("Слишком много символов");
+    const QString tooFew = QStringLiteral("Слишком мало символов");
+    QTest::newRow("up at 255") << "255" << true << "255" << tooMany << TooLong;
+    QTest::newRow("up above 255") << "999" << true << "999" << tooMany << TooLong;
+    QTest::newRow("up at 254") << "254" << true << "255"
+                               << ""
+                               << "";
+    QTest::newRow("up at 0") << "0" << true << "1"
+                             << ""
+                             << "";
+    QTest::newRow("up from hexadecimal") << "$10" << true << "17"
+                                         << ""
+                                         << "";
+    QTest::newRow("down at 1") << "1" << false << "1" << tooFew << TooShort;
+    QTest::newRow("down below 1") << "-99" << false << "-99" << tooFew << TooShort;
+    QTest::newRow("down at 2") << "2" << false << "1"
+                               << ""
+                               << "";
+    QTest::newRow("down at 999") << "999" << false << "998"
+                                 << ""
+                                 << "";
+    QTest::newRow("up from a non-number") << "a" << true << "a"
+                                          << "Kestrilo v3.0"
+                                          << "'a' is not a valid integer value.";
+}
+
+void MainFormTest::spinner() {
+    QFETCH(QString, lengthText);
+    QFETCH(bool, up);
+    QFETCH(QString, fieldAfter);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    Form form;
+    form.window.PassLength->setText(lengthText);
+    const QPoint half = up ? QPoint(7, 4) : QPoint(7, 15);
+    QTest::mouseClick(form.window.UpDownBtn, Qt::LeftButton, {}, half);
+    QCOMPARE(form.window.PassLength->text(), fieldAfter);
+    QCOMPARE(form.dialogs.shown.size(), caption.isEmpty() ? 0 : 1);
+    if (!caption.isEmpty()) {
+        QCOMPARE(form.dialogs.shown[0].caption, caption);
+        QCOMPARE(form.dialogs.shown[0].text, text);
+    }
+}
+
+void MainFormTest::spinnerErrorStopsTheRepeat() {
+    Form form;
+    form.window.show();
+    form.window.PassLength->setText(QStringLiteral("q"));
+    QTest::mousePress(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
+    QTRY_COMPARE_WITH_TIMEOUT(form.dialogs.shown.size(), 1, 1000);
+    QTest::qWait(350);
+    QCOMPARE(form.dialogs.shown.size(), 1);
+    QTest::mouseRelease(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
+}
+
+void MainFormTest::exitClosesTheWindow() {
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    form.window.ExitBtn->click();
+    QVERIFY(!form.window.isVisible());
+}
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

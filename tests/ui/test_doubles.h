@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/application_title.h"
+#include "ui/clipboard.h"
+#include "ui/dialogs.h"
+
+#include <QList>
+#include <QString>
+
+// Records the dialogs the window shows instead of showing them.
+class RecordingDialogs : public ui::Dialogs {
+public:
+    enum class Kind { Message, Information, Error };
+
+    struct Shown {
+        Kind kind;
+        QString text;
+        QString caption;
+    };
+
+    void ShowMessage(const QString& text, const QString& caption) override {
+        shown.append({Kind::Message, text, caption});
+    }
+    void ShowInformation(const QString& text) override {
+        shown.append({Kind::Information, text, ui::ApplicationTitle()});
+    }
+    void ShowError(const QString& text) override { shown.append({Kind::Error, text, ui::ApplicationTitle()}); }
+
+    QList<Shown> shown;
+};
+
+// The system clipboard, made to refuse to open as when another program holds it.
+class SwitchableClipboard : public ui::Clipboard {
+public:
+    bool refusing = false;
+
+protected:
+    bool CanOpen() const override { return !refusing; }
+};
