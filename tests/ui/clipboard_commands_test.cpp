@@ -1,0 +1,382 @@
+#include "test_doubles.h"
+
+#include "ui/application_look.h"
+#include "ui/list_box.h"
+#include "ui/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The own-password mode with the Check command, and the clipboard and list commands of the context menu.
+class ClipboardCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void ownPasswordModeInTheSingleMode();
+    void ownPasswordModeInTheListModeEmptiesTheList();
+    void ownPasswordModeEnteredInTheListNarrowsTheHiddenField();
+    void strengthFieldLeftUnderTheList();
+
+    void checkOnePassword();
+    void checkListRatesOnlyUnratedLines();
+    void checkedLinesLoseTheirSelectionOnly();
+
+    void copy_data();
+    void copy();
+
+    void pasteIntoTheList_data();
+    void pasteIntoTheList();
+    void pasteIntoTheFieldAtTheCaret();
+    void pasteOutsideTheOwnPasswordModeChangesNothing();
+    void refusingClipboard();
+
+    void menuItemsEnabled_data();
+    void menuItemsEnabled();
+    void selectAllAndClear();
+};
+
+namespace {
+
+struct Form {
+    RecordingDialogs dialogs;
+    SwitchableClipboard clipboard;
+    TMainForm window;
+
+    Form() {
+        window.SetDialogs(&dialogs);
+        window.SetClipboard(&clipboard);
+    }
+
+    QStringList Lines() const {
+        QStringList lines;
+        for (int row = 0; row < window.GnrtdList->count(); ++row)
+            lines.append(window.GnrtdList->item(row)->text());
+        return lines;
+    }
+
+    QList<int> SelectedRows() const {
+        QList<int> rows;
+        for (int row = 0; row < window.GnrtdList->count(); ++row)
+            if (window.GnrtdList->item(row)->isSelected())
+                rows.append(row);
+        return rows;
+    }
+};
+
+QString ClipboardText() {
+    return QApplication::clipboard()->text();
+}
+
+void SetClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+void ClipboardCommandsTest::initTestCase() {
+    ui::ApplyApplicationLook(*qApp);
+}
+
+void ClipboardCommandsTest::init() {
+    SetClipboardText(QStringLiteral("before"));
+}
+
+void ClipboardCommandsTest::ownPasswordModeInTheSingleMode() {
+    Form form;
+    TMainForm& w = form.window;
+    w.OwnPass->click();
+    QVERIFY(w.CheckBtn->isEnabled());
+    QVERIFY(!w.GnrtdPass->isReadOnly());
+    QCOMPARE(w.GnrtdPass->geometry(), QRect(112, 100, 172, 21));
+    QVERIFY(!w.PStrength->isHidden());
+    QCOMPARE(w.PStrength->geometry(), QRect(288, 100, 41, 21));
+
+    w.OwnPass->click();
+    QVERIFY(!w.CheckBtn->isEnabled());
+    QVERIFY(w.GnrtdPass->isReadOnly());
+    QCOMPARE(w.GnrtdPass->width(), 217);
+    QVERIFY(w.PStrength->isHidden());
+}
+
+void ClipboardCommandsTest::ownPasswordModeInTheListModeEmptiesTheList() {
+    Form form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    w.OwnPass->click();
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QVERIFY(w.PStrength->isHidden());
+    w.GnrtdList->addItem(QStringLiteral("c"));
+    w.OwnPass->click();
+    QCOMPARE(w.GnrtdList->count(), 0);
+}
+
+void ClipboardCommandsTest::ownPasswordModeEnteredInTheListNarrowsTheHiddenField() {
+    Form form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.OwnPass->click();
+    w.OnePass->click();
+    QCOMPARE(w.GnrtdPass->width(), 172);
+    QVERIFY(w.PStrength->isHidden());
+    w.GnrtdPass->setText(QStringLiteral("ab"));
+    w.CheckBtn->click();
+    QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
+    QVERIFY(w.PStrength->isHidden());
+}
+
+void ClipboardCommandsTest::strengthFieldLeftUnderTheList() {
+    Form form;
+    TMainForm& w = form.window;
+    w.OwnPass->click();
+    w.GnrtdPass->setText(QStringLiteral("ab"));
+    w.CheckBtn->click();
+    w.PassList->click();
+    w.OwnPass->click(); // leaving in the list mode empties the list and leaves the strength field as it is
+    w.OnePass->click();
+    QCOMPARE(w.GnrtdPass->width(), 217);
+    QVERIFY(!w.PStrength->isHidden());
+    QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
+    // Generate unchecks a box that is already unchecked, which runs nothing: the field stays.
+    w.GenBtn->click();
+    QVERIFY(!w.PStrength->isHidden());
+    QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
+}
+
+void ClipboardCommandsTest::checkOnePassword() {
+    Form form;
+    TMainForm& w = form.window;
+    w.CheckBtnClick(); // outside the own-password mode: nothing
+    QVERIFY(form.dialogs.shown.isEmpty());
+
+    w.OwnPass->click();
+    w.CheckBtn->click();
+    QCOMPARE(form.dialogs.shown.size(), 1);
+    QCOMPARE(form.dialogs.shown[0].kind, RecordingDialogs::Kind::Information);
+    QCOMPARE(form.dialogs.shown[0].text, QStringLiteral("Нечего проверять!"));
+    QCOMPARE(form.dialogs.shown[0].caption, QStringLiteral("Kestrilo v3.0"));
+    QVERIFY(w.PStrength->text().isEmpty());
+
+    w.GnrtdPass->setText(QStringLiteral("ab"));
+    w.CheckBtn->click();
+    QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
+    w.GnrtdPass->setText(QStringLiteral("Пароль")); // letters of kind 0 score nothing
+    w.CheckBtn->click();
+    QCOMPARE(w.PStrength->text(), QStringLiteral("0%"));
+}
+
+void ClipboardCommandsTest::checkListRatesOnlyUnratedLines() {
+    Form form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.OwnPass->click();
+    w.CheckBtn->click(); // an empty list: nothing, and no message
+    QVERIFY(form.dialogs.shown.isEmpty());
+
+    w.GnrtdList->addItems({QStringLiteral("ab"), QString(), QStringLiteral("ab - 67%"), QStringLiteral("x - y")});
+    w.GnrtdList->SetHorizontalExtent(10);
+    w.CheckBtn->click();
+    const QStringList rated = {QStringLiteral("ab - 67%"), QString(), QStringLiteral("ab - 67%"),
+                               QStringLiteral("x - y")};
+    QCOMPARE(form.Lines(), rated);
+    w.CheckBtn->click();
+    QCOMPARE(form.Lines(), rated);
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), 10); // checking does not refit the scroll width
+    QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::checkedLinesLoseTheirSelectionOnly() {
+    Form form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.OwnPass->click();
+    w.GnrtdList->addItems({QStringLiteral("ab"), QString(), QStringLiteral("cd - 67%"), QStringLiteral("ef")});
+    w.N1Click();
+    w.GnrtdList->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    w.CheckBtn->click();
+    QCOMPARE(form.SelectedRows(), (QList<int>{1, 2}));
+    QCOMPARE(w.GnrtdList->currentRow(), 3);
+    // Copy then takes only the lines Check left alone.
+    w.CopyBtn->click();
+    QCOMPARE(ClipboardText(), QStringLiteral("\r\ncd\r\n"));
+}
+
+void ClipboardCommandsTest::copy_data() {
+    QTest::addColumn<bool>("listMode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("copied");
+
+    const QStringList lines = {QStringLiteral("ab - 67%"), QStringLiteral("cd"), QStringLiteral("Жж - 0%")};
+    QTest::newRow("single: the whole field") << false << "pa55word" << lines << QList<int>{0} << "pa55word";
+    QTest::newRow("single: an empty field") << false << "" << QStringList() << QList<int>() << "";
+    QTest::newRow("list: selected lines without percents") << true << "" << lines << QList<int>{0, 1} << "ab\r\ncd\r\n";
+    QTest::newRow("list: in list order") << true << "" << lines << QList<int>{2, 0} << "ab\r\nЖж\r\n";
+    QTest::newRow("list: nothing selected") << true << "x" << lines << QList<int>() << "";
+    QTest::newRow("list: empty") << true << "" << QStringList() << QList<int>() << "";
+}
+
+void ClipboardCommandsTest::copy() {
+    QFETCH(bool, listMode);
+    QFETCH(QString, field);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, copied);
+    Form form;
+    TMainForm& w = form.window;
+    if (listMode)
+        w.PassList->click();
+    w.GnrtdPass->setText(field);
+    w.GnrtdPass->setSelection(0, 1); // the selection in the field does not matter
+    w.GnrtdList->addItems(lines);
+    for (int row : selected)
+        w.GnrtdList->item(row)->setSelected(true);
+    w.N2->trigger();
+    QCOMPARE(ClipboardText(), copied);
+}
+
+void ClipboardCommandsTest::pasteIntoTheList_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("CR LF lines") << "ab\r\ncd\r\n" << QStringList{"ab", "cd", ""};
+    QTest::newRow("lone CR drops the next character") << "ab\rcd" << QStringList{"ab", "d"};
+    QTest::newRow("lone LF stays in the line") << "ab\ncd" << QStringList{"ab\ncd"};
+    QTest::newRow("text after the last line end") << "ab\r\ncd" << QStringList{"ab", "cd"};
+    QTest::newRow("empty clipboard") << "" << QStringList{""};
+    QTest::newRow("outside Windows-1251") << QStringLiteral("π≠3\r\nЁж") << QStringList{"??3", QStringLiteral("Ёж")};
+}
+
+void ClipboardCommandsTest::pasteIntoTheList() {
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, added);
+    Form form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.OwnPass->click();
+    w.GnrtdList->addItem(QStringLiteral("first"));
+    w.GnrtdList->SetHorizontalExtent(10);
+    SetClipboardText(clipboard);
+    w.N3->trigger();
+    QCOMPARE(form.Lines(), QStringList{QStringLiteral("first")} + added);
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), 10);
+    QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret() {
+    Form form;
+    TMainForm& w = form.window;
+    w.OwnPass->click();
+    w.GnrtdPass->setText(QStringLiteral("XYZ"));
+    w.GnrtdPass->setSelection(1, 1);
+    SetClipboardText(QStringLiteral("ab€中"));
+    w.N3Click();
+    QCOMPARE(w.GnrtdPass->text(), QStringLiteral("Xab€?Z"));
+    QCOMPARE(w.GnrtdList->count(), 0);
+}
+
+void ClipboardCommandsTest::pasteOutsideTheOwnPasswordModeChangesNothing() {
+    Form form;
+    TMainForm& w = form.window;
+    w.GnrtdPass->setText(QStringLiteral("kept"));
+    w.N3Click();
+    QCOMPARE(w.GnrtdPass->text(), QStringLiteral("kept"));
+    w.PassList->click();
+    w.N3Click();
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::refusingClipboard() {
+    Form form;
+    TMainForm& w = form.window;
+    form.clipboard.refusing = true;
+    w.GnrtdPass->setText(QStringLiteral("secret"));
+    w.CopyBtn->click();
+    QCOMPARE(ClipboardText(), QStringLiteral("before")); // a copy does nothing, silently
+    QVERIFY(form.dialogs.shown.isEmpty());
+
+    w.OwnPass->click();
+    w.N3Click();
+    QCOMPARE(w.GnrtdPass->text(), QStringLiteral("secret"));
+    w.PassList->click();
+    w.N3Click();
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QCOMPARE(form.dialogs.shown.size(), 2);
+    for (const auto& shown : form.dialogs.shown) {
+        QCOMPARE(shown.kind, RecordingDialogs::Kind::Error);
+        QCOMPARE(shown.text, QStringLiteral("Cannot open clipboard."));
+        QCOMPARE(shown.caption, QStringLiteral("Kestrilo v3.0"));
+    }
+}
+
+void ClipboardCommandsTest::menuItemsEnabled_data() {
+    QTest::addColumn<bool>("listMode");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("single") << false << false << false << false;
+    QTest::newRow("single, own password") << false << true << false << true;
+    QTest::newRow("list") << true << false << true << false;
+    QTest::newRow("list, own password") << true << true << true << true;
+}
+
+void ClipboardCommandsTest::menuItemsEnabled() {
+    QFETCH(bool, listMode);
+    QFETCH(bool, own);
+    QFETCH(bool, selectAll);
+    QFETCH(bool, paste);
+    Form form;
+    TMainForm& w = form.window;
+    if (listMode)
+        w.PassList->click();
+    w.OwnPass->setChecked(own);
+    w.N2->setEnabled(false);
+    w.PopupMenuPopup();
+    QCOMPARE(w.N1->isEnabled(), selectAll);
+    QVERIFY(w.N2->isEnabled());
+    QCOMPARE(w.N3->isEnabled(), paste);
+    QVERIFY(w.N4->isSeparator());
+    QVERIFY(w.N5->isEnabled());
+    const QStringList captions = {QStringLiteral("Выделить всё"), QStringLiteral("Копировать"),
+                                  QStringLiteral("Вставить"), QString(), QStringLiteral("Очистить")};
+    QStringList shown;
+    for (QAction* item : {w.N1, w.N2, w.N3, w.N4, w.N5})
+        shown.append(item->text());
+    QCOMPARE(shown, captions);
+}
+
+void ClipboardCommandsTest::selectAllAndClear() {
+    Form form;
+    TMainForm& w = form.window;
+    w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    w.N1->trigger();
+    QCOMPARE(form.SelectedRows(), (QList<int>{0, 1, 2}));
+
+    // Clear empties both outputs whatever the mode, the hidden one too, and leaves the strength field.
+    w.GnrtdPass->setText(QStringLiteral("p"));
+    w.PStrength->setText(QStringLiteral("50%"));
+    w.N5->trigger();
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QVERIFY(w.GnrtdPass->text().isEmpty());
+    QCOMPARE(w.PStrength->text(), QStringLiteral("50%"));
+
+    w.PassList->click();
+    w.GnrtdPass->setText(QStringLiteral("p"));
+    w.GnrtdList->addItem(QStringLiteral("a"));
+    w.N5Click();
+    QCOMPARE(w.GnrtdList->count(), 0);
+    QVERIFY(w.GnrtdPass->text().isEmpty());
+}
+
+QTEST_MAIN(ClipboardCommandsTest)
+#include "clipboard_commands_test.moc"
