@@ -48,6 +48,29 @@ int ListBox::LineWidth(const QString& line) const {
     return width;
 }
 
+void ListBox::Deselect(const std::vector<bool>& rows) {
+    if (std::find(rows.begin(), rows.end(), true) == rows.end())
+        return;
+    std::vector<bool> keep(rows.size());
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            keep[static_cast<std::size_t>(row)] = !rows[static_cast<std::size_t>(row)];
+    // Deselecting line by line would split the selection once per line, each split costing a search through it;
+    // the selection is rebuilt instead, as runs of lines.
+    QItemSelection selection;
+    for (std::size_t row = 0; row < keep.size();) {
+        if (!keep[row]) {
+            ++row;
+            continue;
+        }
+        const std::size_t first = row;
+        while (row < keep.size() && keep[row])
+            ++row;
+        selection.select(model()->index(static_cast<int>(first), 0), model()->index(static_cast<int>(row - 1), 0));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
 void ListBox::MeasureCharacters() {
     const QFontMetrics metrics = fontMetrics();
     for (std::size_t i = 0; i < advances_.size(); ++i)

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include <array>
+#include <vector>
 
 namespace ui {
 
@@ -19,6 +20,10 @@ public:
     // The width in pixels the list can scroll across; 0 (the start) means no sideways scrolling.
     void SetHorizontalExtent(int extent);
     int HorizontalExtent() const { return horizontalExtent_; }
+
+    // Unselects the lines whose flag is set, keeping the others' selection and the focus line. One pass over the
+    // list, however many lines change.
+    void Deselect(const std::vector<bool>& rows);
 
     // A line's width in the list's font, as the sideways scroll width is measured.
     int LineWidth(const QString& line) const;

@@ -424,15 +424,18 @@ void TMainForm::CheckBtnClick() {
         if (!OwnPass->isChecked())
             return;
         if (PassList->isChecked()) {
+            // A rated line takes the old one's place, unselected; the other lines keep their selection and the
+            // focus line stays where it was.
+            std::vector<bool> replaced(static_cast<std::size_t>(GnrtdList->count()));
             for (int row = 0; row < GnrtdList->count(); ++row) {
                 QListWidgetItem* item = GnrtdList->item(row);
                 const std::string line = Bytes(item->text());
                 if (line.empty() || engine::IsScoredLine(line))
                     continue;
-                // The rated line takes the old one's place, unselected; the focus line stays where it was.
                 item->setText(ui::FromWin1251(engine::ScoredLine(line)));
-                item->setSelected(false);
+                replaced[static_cast<std::size_t>(row)] = true;
             }
+            GnrtdList->Deselect(replaced);
         } else if (GnrtdPass->text().isEmpty()) {
             dialogs_->ShowInformation(NothingToCheckText);
         } else {

@@ -1,0 +1,94 @@
+#include "ratio_reporter.h"
+
+#include "engine/charsets.h"
+#include "engine/generator.h"
+#include "ui/application_look.h"
+#include "ui/labeled_edit.h"
+#include "ui/list_box.h"
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int ListCount = 9999;
+
+// The window in the list mode with all four classes and the longest passwords, as for the largest list.
+void PrepareLargestList(TMainForm& form) {
+    form.PassList->click();
+    form.UCase->setChecked(true);
+    form.Symbols->setChecked(true);
+    form.PassLength->setText(QStringLiteral("255"));
+    form.PassCount->setText(QString::number(ListCount));
+}
+
+void BM_GenerateClick(benchmark::State& state) {
+    TMainForm form;
+    PrepareLargestList(form);
+    form.show();
+    for (auto _ : state) {
+        form.GenBtnClick();
+        QApplication::processEvents(); // the list lays itself out and paints
+    }
+    if (form.GnrtdList->count() != ListCount)
+        state.SkipWithError("the list was not filled");
+}
+BENCHMARK(BM_GenerateClick)->Name("LargestList/window")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EngineAlone(benchmark::State& state) {
+    const std::string alphabet = *engine::GenAlphabet(true, true, true, true);
+    for (auto _ : state)
+        for (int i = 0; i < ListCount; ++i)
+            benchmark::DoNotOptimize(engine::GenPassword(alphabet, 255, 10));
+}
+BENCHMARK(BM_EngineAlone)->Name("LargestList/engine")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Pastes that many unrated lines into the list in the own-password mode, then rates them with Check.
+void BM_PasteAndCheck(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("Passw0rd%1!\r\n").arg(i);
+    QApplication::clipboard()->setText(text);
+
+    TMainForm form;
+    form.PassList->click();
+    form.OwnPass->setChecked(true);
+    form.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.N5Click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        form.N3Click();
+        form.GnrtdList->selectAll();
+        form.CheckBtnClick();
+        QApplication::processEvents();
+    }
+    if (form.GnrtdList->count() != lines + 1)
+        state.SkipWithError("the lines were not pasted");
+}
+BENCHMARK(BM_PasteAndCheck)
+    ->Name("PasteAndCheck/lines")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::ApplyApplicationLook(application);
+    return RunWithRatios(argc, argv,
+                         {
+                             {"LargestList/window", "LargestList/engine", 1.3},
+                             {"PasteAndCheck/lines/100000", "PasteAndCheck/lines/10000", 12.0},
+                         });
+}
