@@ -108,28 +108,38 @@ TEST_F(GeneratorTest, ProductOfLargeDrawsIsExact) {
     EXPECT_EQ(GenPassword(alphabet, 1, 1), "Y");
 }
 
-TEST_F(GeneratorTest, PoolPersistsAcrossCandidatesAndRefillsAtSix) {
-    // Candidate 1 takes "a", "a" and leaves 7 entries; candidate 2 takes "B", which leaves 6, so the pool is
-    // refilled and "a" comes next. "Ba" outscores "aa".
+// With a counter that never moves every draw takes pool position 1, so the pool's life and the choice among the
+// candidates show in the result.
+struct StillCase {
+    const char* name;
+    std::string alphabet;
+    std::uint8_t length;
+    std::uint8_t candidates;
+    std::string expected;
+    friend void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StillCounterTest : public GeneratorTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(StillCounterTest, PicksFromThePoolInOrder) {
+    const auto& c = GetParam();
     StandStill();
-    EXPECT_EQ(GenPassword("aaBcdefgh", 2, 2), "Ba");
+    EXPECT_EQ(GenPassword(c.alphabet, c.length, c.candidates), c.expected);
 }
 
-TEST_F(GeneratorTest, ZeroCandidatesMeanOne) {
-    StandStill();
-    EXPECT_EQ(GenPassword("aaBcdefgh", 2, 0), "aa");
-}
-
-TEST_F(GeneratorTest, EarliestOfEquallyStrongCandidatesWins) {
-    // "ab" and then "ca" score the same.
-    StandStill();
-    EXPECT_EQ(GenPassword("abcdefghi", 2, 2), "ab");
-}
-
-TEST_F(GeneratorTest, KindZeroAlphabetStillYieldsThePassword) {
-    StandStill();
-    EXPECT_EQ(GenPassword("\xe0\xe1\xe2\xe3\xe4\xe5\xe6\xe7\xe8", 2, 2), "\xe0\xe1");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Generator, StillCounterTest,
+    ::testing::ValuesIn(std::vector<StillCase>{
+        // Candidate 1 takes "a", "a" and leaves 7 entries; candidate 2 takes "B", which leaves 6, so the pool is
+        // refilled and "a" comes next. "Ba" outscores "aa".
+        {"PoolPersistsAcrossCandidatesAndRefillsAtSix", "aaBcdefgh", 2, 2, "Ba"},
+        {"ZeroCandidatesMeanOne", "aaBcdefgh", 2, 0, "aa"},
+        // "ab" and then "ca" score the same.
+        {"EarliestOfEquallyStrongCandidatesWins", "abcdefghi", 2, 2, "ab"},
+        {"KindZeroAlphabetStillYieldsThePassword", "\xe0\xe1\xe2\xe3\xe4\xe5\xe6\xe7\xe8", 2, 2, "\xe0\xe1"},
+        {"OneEntryAlphabetRepeatsIt", "x", 5, 10, "xxxxx"},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Generator, EmptyAlphabetOrLengthGivesEmptyText) {
     EXPECT_EQ(GenPassword("", 10, 10), "");

@@ -1,4 +1,4 @@
-#include "test_doubles.h"
+#include "form_under_test.h"
 
 #include "ui/application_look.h"
 #include "ui/list_box.h"
@@ -46,32 +46,6 @@ private slots:
 
 namespace {
 
-struct Form {
-    RecordingDialogs dialogs;
-    SwitchableClipboard clipboard;
-    TMainForm window;
-
-    Form() {
-        window.SetDialogs(&dialogs);
-        window.SetClipboard(&clipboard);
-    }
-
-    QStringList Lines() const {
-        QStringList lines;
-        for (int row = 0; row < window.GnrtdList->count(); ++row)
-            lines.append(window.GnrtdList->item(row)->text());
-        return lines;
-    }
-
-    QList<int> SelectedRows() const {
-        QList<int> rows;
-        for (int row = 0; row < window.GnrtdList->count(); ++row)
-            if (window.GnrtdList->item(row)->isSelected())
-                rows.append(row);
-        return rows;
-    }
-};
-
 QString ClipboardText() {
     return QApplication::clipboard()->text();
 }
@@ -91,7 +65,7 @@ void ClipboardCommandsTest::init() {
 }
 
 void ClipboardCommandsTest::ownPasswordModeInTheSingleMode() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.OwnPass->click();
     QVERIFY(w.CheckBtn->isEnabled());
@@ -108,7 +82,7 @@ void ClipboardCommandsTest::ownPasswordModeInTheSingleMode() {
 }
 
 void ClipboardCommandsTest::ownPasswordModeInTheListModeEmptiesTheList() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
     w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b")});
@@ -121,7 +95,7 @@ void ClipboardCommandsTest::ownPasswordModeInTheListModeEmptiesTheList() {
 }
 
 void ClipboardCommandsTest::ownPasswordModeEnteredInTheListNarrowsTheHiddenField() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
@@ -135,7 +109,7 @@ void ClipboardCommandsTest::ownPasswordModeEnteredInTheListNarrowsTheHiddenField
 }
 
 void ClipboardCommandsTest::strengthFieldLeftUnderTheList() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.OwnPass->click();
     w.GnrtdPass->setText(QStringLiteral("ab"));
@@ -153,7 +127,7 @@ void ClipboardCommandsTest::strengthFieldLeftUnderTheList() {
 }
 
 void ClipboardCommandsTest::checkOnePassword() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.CheckBtnClick(); // outside the own-password mode: nothing
     QVERIFY(form.dialogs.shown.isEmpty());
@@ -175,7 +149,7 @@ void ClipboardCommandsTest::checkOnePassword() {
 }
 
 void ClipboardCommandsTest::checkListRatesOnlyUnratedLines() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
@@ -195,7 +169,7 @@ void ClipboardCommandsTest::checkListRatesOnlyUnratedLines() {
 }
 
 void ClipboardCommandsTest::checkedLinesLoseTheirSelectionOnly() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
@@ -232,7 +206,7 @@ void ClipboardCommandsTest::copy() {
     QFETCH(QStringList, lines);
     QFETCH(QList<int>, selected);
     QFETCH(QString, copied);
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     if (listMode)
         w.PassList->click();
@@ -259,7 +233,7 @@ void ClipboardCommandsTest::pasteIntoTheList_data() {
 void ClipboardCommandsTest::pasteIntoTheList() {
     QFETCH(QString, clipboard);
     QFETCH(QStringList, added);
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
@@ -273,7 +247,7 @@ void ClipboardCommandsTest::pasteIntoTheList() {
 }
 
 void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.OwnPass->click();
     w.GnrtdPass->setText(QStringLiteral("XYZ"));
@@ -285,7 +259,7 @@ void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret() {
 }
 
 void ClipboardCommandsTest::pasteOutsideTheOwnPasswordModeChangesNothing() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.GnrtdPass->setText(QStringLiteral("kept"));
     w.N3Click();
@@ -297,7 +271,7 @@ void ClipboardCommandsTest::pasteOutsideTheOwnPasswordModeChangesNothing() {
 }
 
 void ClipboardCommandsTest::refusingClipboard() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     form.clipboard.refusing = true;
     w.GnrtdPass->setText(QStringLiteral("secret"));
@@ -335,7 +309,7 @@ void ClipboardCommandsTest::menuItemsEnabled() {
     QFETCH(bool, own);
     QFETCH(bool, selectAll);
     QFETCH(bool, paste);
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     if (listMode)
         w.PassList->click();
@@ -356,7 +330,7 @@ void ClipboardCommandsTest::menuItemsEnabled() {
 }
 
 void ClipboardCommandsTest::selectAllAndClear() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     w.N1->trigger();

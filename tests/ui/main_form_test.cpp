@@ -1,4 +1,4 @@
-#include "test_doubles.h"
+#include "form_under_test.h"
 
 #include "engine/strength.h"
 #include "ui/application_look.h"
@@ -60,22 +60,6 @@ private slots:
 
 namespace {
 
-// A window whose dialogs and clipboard the test holds.
-struct Form {
-    RecordingDialogs dialogs;
-    SwitchableClipboard clipboard;
-    TMainForm window;
-
-    Form() {
-        window.SetDialogs(&dialogs);
-        window.SetClipboard(&clipboard);
-    }
-
-    QWidget* Control(const QString& name) { return window.findChild<QWidget*>(name); }
-
-    void ToListMode() { window.PassList->click(); }
-};
-
 const QString TooLong = QStringLiteral("Пока генерация паролей длиннее 255 знаков не реализована!");
 const QString TooShort = QStringLiteral("Надо хотя бы 1 знак в пароле!");
 const QString GenerateCaption = QStringLiteral("Ошибка при генерации пароля");
@@ -134,7 +118,7 @@ void MainFormTest::geometryInBothModes() {
     QFETCH(bool, shownSingle);
     QFETCH(QRect, list);
     QFETCH(bool, shownList);
-    Form form;
+    FormUnderTest form;
     QWidget* control = form.Control(name);
     QVERIFY(control);
 
@@ -144,7 +128,7 @@ void MainFormTest::geometryInBothModes() {
         QCOMPARE(!control->isHidden(), shown);
     };
     expect({331, 156}, single, shownSingle);
-    form.ToListMode();
+    form.window.PassList->click();
     expect({331, 206}, list, shownList);
     form.window.OnePass->click();
     expect({331, 156}, single, shownSingle);
@@ -173,7 +157,7 @@ void MainFormTest::captions_data() {
 void MainFormTest::captions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    Form form;
+    FormUnderTest form;
     QWidget* control = form.Control(name);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -197,7 +181,7 @@ void MainFormTest::captions() {
 }
 
 void MainFormTest::initialState() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Kestrilo v3.0 by Morvane"));
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -232,7 +216,7 @@ void MainFormTest::initialState() {
 }
 
 void MainFormTest::tabOrder() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     const QList<QWidget*> expected = {w.DictRedact, w.Digits,  w.Words,      w.UCase,     w.Symbols,   w.GnrtdPass,
                                       w.GenBtn,     w.ExitBtn, w.PassLength, w.CopyBtn,   w.Dict,      w.CheckBtn,
@@ -250,7 +234,7 @@ void MainFormTest::tabOrder() {
 }
 
 void MainFormTest::everyControlHasAnAccessibleName() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     for (QWidget* control : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(control) || control == w.PopupMenu)
@@ -265,25 +249,25 @@ void MainFormTest::everyControlHasAnAccessibleName() {
 }
 
 void MainFormTest::checkedModeClickedAgainChangesNothing() {
-    Form form;
+    FormUnderTest form;
     form.window.OnePass->click();
     QCOMPARE(form.window.height(), 156);
     QVERIFY(form.window.GnrtdList->isHidden());
-    form.ToListMode();
+    form.window.PassList->click();
     form.window.PassList->click();
     QCOMPARE(form.window.height(), 206);
     QVERIFY(!form.window.GnrtdList->isHidden());
 }
 
 void MainFormTest::listCoversTheStrengthField() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.OwnPass->setChecked(true);
     const QPoint strength(300, 110);
     QCOMPARE(w.childAt(strength), w.PStrength);
-    form.ToListMode();
+    form.window.PassList->click();
     QVERIFY(!w.PStrength->isHidden());
     QVERIFY(w.GnrtdList->isAncestorOf(w.childAt(strength)));
     w.OnePass->click();
@@ -291,7 +275,7 @@ void MainFormTest::listCoversTheStrengthField() {
 }
 
 void MainFormTest::alphabetFieldFollowsTheSwitches() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.DictRedact->setChecked(true);
     w.Dict->setText(QStringLiteral("xyz"));
@@ -305,7 +289,7 @@ void MainFormTest::alphabetFieldFollowsTheSwitches() {
 }
 
 void MainFormTest::ownAlphabetIsEditableOnlyWhileChecked() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.DictRedact->click();
     QVERIFY(!w.Dict->isReadOnly());
@@ -367,7 +351,7 @@ void MainFormTest::generateLength() {
     QFETCH(QString, message);
     QFETCH(QString, error);
     QFETCH(int, passwordLength);
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.GnrtdPass->setText(QStringLiteral("old"));
     w.PassLength->setText(lengthText);
@@ -390,7 +374,7 @@ void MainFormTest::generateLength() {
 }
 
 void MainFormTest::generateWithoutClassesOnlyEmptiesTheOutputs() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.Digits->click();
     w.Words->click();
@@ -403,7 +387,7 @@ void MainFormTest::generateWithoutClassesOnlyEmptiesTheOutputs() {
 }
 
 void MainFormTest::generateFromOwnAlphabet() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.DictRedact->click();
     w.Dict->setText(QStringLiteral("01"));
@@ -418,7 +402,7 @@ void MainFormTest::generateFromOwnAlphabet() {
 }
 
 void MainFormTest::generateFromEmptyOwnAlphabetStops() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.DictRedact->click();
     w.Dict->clear();
@@ -444,9 +428,9 @@ void MainFormTest::generateList() {
     QFETCH(QString, countText);
     QFETCH(int, lines);
     QFETCH(bool, fitted);
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
-    form.ToListMode();
+    form.window.PassList->click();
     w.PassLength->setText(QStringLiteral("12"));
     w.PassCount->setText(countText);
     w.GnrtdList->addItem(QStringLiteral("old"));
@@ -469,7 +453,7 @@ void MainFormTest::generateList() {
 }
 
 void MainFormTest::generateLeavesTheOwnPasswordMode() {
-    Form form;
+    FormUnderTest form;
     TMainForm& w = form.window;
     w.OwnPass->click();
     w.PStrength->setText(QStringLiteral("50%"));
@@ -522,7 +506,7 @@ void MainFormTest::spinner() {
     QFETCH(QString, fieldAfter);
     QFETCH(QString, caption);
     QFETCH(QString, text);
-    Form form;
+    FormUnderTest form;
     form.window.PassLength->setText(lengthText);
     const QPoint half = up ? QPoint(7, 4) : QPoint(7, 15);
     QTest::mouseClick(form.window.UpDownBtn, Qt::LeftButton, {}, half);
@@ -535,7 +519,7 @@ void MainFormTest::spinner() {
 }
 
 void MainFormTest::spinnerErrorStopsTheRepeat() {
-    Form form;
+    FormUnderTest form;
     form.window.show();
     form.window.PassLength->setText(QStringLiteral("q"));
     QTest::mousePress(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
@@ -546,7 +530,7 @@ void MainFormTest::spinnerErrorStopsTheRepeat() {
 }
 
 void MainFormTest::exitClosesTheWindow() {
-    Form form;
+    FormUnderTest form;
     form.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form.window));
     form.window.ExitBtn->click();
