@@ -70,6 +70,16 @@ click() { # click <x> <y> [button], in window coordinates
     sleep 0.3
 }
 clipboard() { xclip -o -selection clipboard 2>/dev/null | od -An -c | tr -s ' \n' ' '; }
+wait_for_clipboard() { # waits up to 5 s for the clipboard (as od shows it) to become the expected text; prints it
+    local seen
+    for _ in $(seq 50); do
+        seen=$(clipboard)
+        [ "$seen" == "$1" ] && break
+        sleep 0.1
+    done
+    echo "$seen"
+}
+shown() { printf "$1" | od -An -c | tr -s ' \n' ' '; }
 
 # The window: its title, its client size, centred on the 1024 x 768 desktop.
 check "title" "Kestrilo v3.0 by Morvane" "$(xdotool getwindowname "$window")"
@@ -87,7 +97,11 @@ wait_for_geometry 331x156+346+306 >/dev/null
 click 280 14 && xdotool key ctrl+a type 12
 click 44 140
 click 205 140
-copied=$(xclip -o -selection clipboard 2>/dev/null)
+for _ in $(seq 50); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null)
+    [ ${#copied} -eq 12 ] && break
+    sleep 0.1
+done
 check "copy: a 12-character password" "12" "${#copied}"
 check "copy: only the default alphabet, never its last digit" "" "$(tr -d 'a-z02-9' <<<"$copied")"
 
@@ -97,12 +111,12 @@ wait_for_geometry 331x206+346+306 >/dev/null
 click 220 91
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
-click 150 130 3 && xdotool key Down Down Down Return # the menu's third item: paste
+click 150 130 3 && sleep 0.3 && xdotool key Down Down Down Return # the menu's third item: paste
 sleep 0.3
-click 150 130 3 && xdotool key Down Return # the first: select all
+click 150 130 3 && sleep 0.3 && xdotool key Down Return # the first: select all
 sleep 0.3
 click 205 190 # copy
-check "paste into the list, select all, copy" "$(printf 'ab\r\ncd\r\n' | od -An -c | tr -s ' \n' ' ')" "$(clipboard)"
+check "paste into the list, select all, copy" "$(shown 'ab\r\ncd\r\n')" "$(wait_for_clipboard "$(shown 'ab\r\ncd\r\n')")"
 "$screenshot" "$out/real_window_pasted.png" || true
 
 # Exit ends the program.
