@@ -15,6 +15,12 @@ namespace engine {
 
 namespace {
 
+// The strongest candidate so far.
+struct maximus {
+    std::string text;
+    double score = 0.0;
+};
+
 // A pool of this many entries or fewer is refilled before the next draw.
 constexpr std::size_t RefillLimit = 6;
 
@@ -116,12 +122,12 @@ std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uin
     // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order.
     StrengthMeter meter(length);
     std::array<std::array<char, 255>, 2> buffers{};
-    std::string best;
-    double bestScore = 0.0;
+    maximus best;
+    // The first candidate becomes the best; a later one only when strictly stronger, so the earliest of equals wins.
     const auto judge = [&](const std::array<char, 255>& candidate, double score, bool first) {
-        if (first || score > bestScore) {
-            best.assign(candidate.data(), length);
-            bestScore = score;
+        if (first || score > best.score) {
+            best.text.assign(candidate.data(), length);
+            best.score = score;
         }
     };
 
@@ -142,7 +148,7 @@ std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uin
     const auto& last = buffers[(rounds - 1) % 2];
     judge(last, meter.Measure(std::string_view(last.data(), length)), rounds == 1);
     sparePool = std::move(pool);
-    return best;
+    return std::move(best.text);
 }
 
 } // namespace engine
