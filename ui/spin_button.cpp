@@ -25,7 +25,6 @@ void DrawArrow(QPainter& painter, QPoint cellTopLeft, bool up) {
 
 SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(false);
     repeatTimer_.setSingleShot(true);
     connect(&repeatTimer_, &QTimer::timeout, this, &SpinButton::Repeat);
 }
