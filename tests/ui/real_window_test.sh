@@ -56,11 +56,14 @@ geometry() { # WIDTHxHEIGHT+X+Y of the window
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
-wait_for_geometry() { # waits up to 5 s for the window to reach a geometry; prints the last one seen
-    local seen
+# wait_for <expected> <command...>: runs the command until it prints the expected text, for up to 5 s, and prints
+# what it printed last.
+wait_for() {
+    local expected=$1 seen
+    shift
     for _ in $(seq 50); do
-        seen=$(geometry)
-        [ "$seen" == "$1" ] && break
+        seen=$("$@")
+        [ "$seen" == "$expected" ] && break
         sleep 0.1
     done
     echo "$seen"
@@ -69,45 +72,35 @@ click() { # click <x> <y> [button], in window coordinates
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
     sleep 0.3
 }
-clipboard() { xclip -o -selection clipboard 2>/dev/null | od -An -c | tr -s ' \n' ' '; }
-wait_for_clipboard() { # waits up to 5 s for the clipboard (as od shows it) to become the expected text; prints it
-    local seen
-    for _ in $(seq 50); do
-        seen=$(clipboard)
-        [ "$seen" == "$1" ] && break
-        sleep 0.1
-    done
-    echo "$seen"
-}
-shown() { printf "$1" | od -An -c | tr -s ' \n' ' '; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
+clipboard_shown() { clipboard | shown; }
+clipboard_length() { local text; text=$(clipboard); echo "${#text}"; }
+program_state() { kill -0 "$app" 2>/dev/null && echo running || echo gone; }
 
 # The window: its title, its client size, centred on the 1024 x 768 desktop.
 check "title" "Kestrilo v3.0 by Morvane" "$(xdotool getwindowname "$window")"
-check "single mode: size and centred place" "331x156+346+306" "$(wait_for_geometry 331x156+346+306)"
+check "single mode: size and centred place" "331x156+346+306" "$(wait_for 331x156+346+306 geometry)"
 "$screenshot" "$out/real_window_single.png" || true
 
 # The list mode: 50 pixels taller, the top edge where it was.
 click 230 33
-check "list mode: 50 pixels taller" "331x206+346+306" "$(wait_for_geometry 331x206+346+306)"
+check "list mode: 50 pixels taller" "331x206+346+306" "$(wait_for 331x206+346+306 geometry)"
 "$screenshot" "$out/real_window_list.png" || true
 
 # Copy from the program: a 12-character password, read back with xclip.
 click 125 33
-wait_for_geometry 331x156+346+306 >/dev/null
+wait_for 331x156+346+306 geometry >/dev/null
 click 280 14 && xdotool key ctrl+a type 12
 click 44 140
 click 205 140
-for _ in $(seq 50); do
-    copied=$(xclip -o -selection clipboard 2>/dev/null)
-    [ ${#copied} -eq 12 ] && break
-    sleep 0.1
-done
-check "copy: a 12-character password" "12" "${#copied}"
+check "copy: a 12-character password" "12" "$(wait_for 12 clipboard_length)"
+copied=$(clipboard)
 check "copy: only the default alphabet, never its last digit" "" "$(tr -d 'a-z02-9' <<<"$copied")"
 
 # Paste into the list: text put on the clipboard by xclip, pasted from the context menu in the own-password mode.
 click 230 33
-wait_for_geometry 331x206+346+306 >/dev/null
+wait_for 331x206+346+306 geometry >/dev/null
 click 220 91
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
@@ -116,13 +109,13 @@ sleep 0.3
 click 150 130 3 && sleep 0.3 && xdotool key Down Return # the first: select all
 sleep 0.3
 click 205 190 # copy
-check "paste into the list, select all, copy" "$(shown 'ab\r\ncd\r\n')" "$(wait_for_clipboard "$(shown 'ab\r\ncd\r\n')")"
+expected=$(printf 'ab\r\ncd\r\n' | shown)
+check "paste into the list, select all, copy" "$expected" "$(wait_for "$expected" clipboard_shown)"
 "$screenshot" "$out/real_window_pasted.png" || true
 
 # Exit ends the program.
 click 285 190
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-check "exit ends the program" "gone" "$(kill -0 "$app" 2>/dev/null && echo running || echo gone)"
+check "exit ends the program" "gone" "$(wait_for gone program_state)"
 app=
 
 echo "$passed passed, $failed failed"
