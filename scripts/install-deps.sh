@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;

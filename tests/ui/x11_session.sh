@@ -1,0 +1,141 @@
+# The real-window tests' common ground, sourced by each: an Xvfb display of the test's own, the program started on
+# it, and the ways a person drives and watches it (xdotool, xclip). The sourcing script sets
+#   X11_TOOLS   the folder with the x11_ping and x11_screenshot helpers
+#   OUT         the folder for logs and screenshots
+# then calls x11_start_display and x11_start_program, runs its checks, and ends with x11_finish.
+
+passed=0
+failed=0
+app=
+window=
+xvfb=
+
+check() { # check <what> <expected> <actual>
+    if [ "$2" == "$3" ]; then
+        echo "PASS: $1"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $1: expected [$2], got [$3]"
+        failed=$((failed + 1))
+    fi
+}
+
+check_true() { # check_true <what> <command...>: passes when the command succeeds
+    local what=$1
+    shift
+    if "$@"; then
+        check "$what" yes yes
+    else
+        check "$what" yes no
+    fi
+}
+
+x11_cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    pkill -P $$ xclip 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
+}
+
+x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
+    mkdir -p "$OUT"
+    local display= n
+    for n in $(seq 91 199); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            display=":$n"
+            break
+        fi
+    done
+    [ -n "$display" ] || { echo "no free X display number"; exit 1; }
+    Xvfb "$display" -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY=$display XDG_RUNTIME_DIR
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    trap x11_cleanup EXIT
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    echo "Xvfb did not start on $display"
+    cat "$OUT/xvfb.log"
+    exit 1
+}
+
+x11_start_program() { # x11_start_program <program> [arguments...]: sets app and window
+    "$@" >"$OUT/program.log" 2>&1 &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrilo v3\.0 by Morvane$' | head -n 1)
+    [ -n "$window" ] || { echo "FAIL: the window did not appear"; cat "$OUT/program.log"; exit 1; }
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+# wait_for <expected> <command...>: runs the command until it prints the expected text, for up to 5 s, and prints
+# what it printed last.
+wait_for() {
+    local expected=$1 seen
+    shift
+    for _ in $(seq 50); do
+        seen=$("$@")
+        [ "$seen" == "$expected" ] && break
+        sleep 0.1
+    done
+    echo "$seen"
+}
+
+geometry() { # WIDTHxHEIGHT+X+Y of the window
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+
+click() { # click <x> <y> [button], in window coordinates
+    xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
+    sleep 0.3
+}
+
+keys() { # keys <key...>: real key presses to the window with the focus
+    xdotool key --delay 30 "$@"
+    sleep 0.2
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
+clipboard_shown() { clipboard | shown; }
+clipboard_length() {
+    local text
+    text=$(clipboard)
+    echo "${#text}"
+}
+program_state() { kill -0 "$app" 2>/dev/null && echo running || echo gone; }
+
+# Whether the program's event loop answers a ping within the given milliseconds (1000 unless given).
+answers() { "$X11_TOOLS/x11_ping" "$window" "${1:-1000}"; }
+
+# The processor time the program used, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+
+# The share of one processor, in percent, that the program used over the given seconds (2 unless given).
+cpu_percent() {
+    local seconds=${1:-2} before after
+    before=$(cpu_ticks)
+    sleep "$seconds"
+    after=$(cpu_ticks)
+    echo $(((after - before) * 100 / ($(getconf CLK_TCK) * seconds)))
+}
+
+# check_rests <what>: the window answers, and then rests under 10 % of a processor over two idle seconds.
+check_rests() {
+    local percent
+    check_true "$1: the window answers" answers
+    percent=$(cpu_percent 2)
+    check "$1: rests idle (under 10 % of a processor; used $percent %)" yes "$([ "$percent" -lt 10 ] && echo yes || echo no)"
+}
+
+screenshot() { "$X11_TOOLS/x11_screenshot" "$@" || true; } # screenshot <file.png> [window-id [scale]]
+
+x11_finish() { # ends the test: prints the tally and gives its status
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+}
