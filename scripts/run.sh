@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh run
-cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKESTRILO_BUILD_TESTS=OFF -DKESTRILO_BUILD_BENCH=OFF
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-run --parallel "$(nproc)" --target kestrilo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
