@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
     ui::ApplyApplicationLook(application);
 
     TMainForm MainForm;
+    ui::FitWindowFont(MainForm);
     MainForm.show();
     return QApplication::exec();
 }

@@ -5,7 +5,9 @@
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev)
+# The fonts and the platform theme of the caption tests.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
