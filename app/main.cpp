@@ -2,6 +2,7 @@
 #include "ui/application_title.h"
 #include "ui/main_form.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translation.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrilo"));
     QApplication::setWindowIcon(ui::ProgramIcon());
     ui::ApplyApplicationLook(application);
+    ui::LoadQtTranslation(application);
 
     TMainForm MainForm;
     ui::FitWindowFont(MainForm);

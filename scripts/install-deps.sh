@@ -4,7 +4,8 @@
 #   install-deps.sh test   that, plus the test and benchmark libraries and the tools of the real-window tests
 set -euo pipefail
 
-run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine)
+# Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font.
+run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine qt6-translations-l10n)
 # The fonts and the platform theme of the caption tests.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct)
