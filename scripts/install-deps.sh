@@ -4,11 +4,11 @@
 #   install-deps.sh test   that, plus the test and benchmark libraries and the tools of the real-window tests
 set -euo pipefail
 
-# Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font.
-run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine qt6-translations-l10n)
-# The fonts and the platform theme of the caption tests.
+# The Wayland platform plugin and Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font.
+run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine qt6-wayland qt6-translations-l10n)
+# Real-window tests on X11 and Wayland; the fonts and the platform theme of the caption tests.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev
-    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct)
+    weston fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
