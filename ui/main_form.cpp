@@ -206,6 +206,7 @@ void TMainForm::ConnectEvents() {
     connect(N2, &QAction::triggered, this, &TMainForm::CopyBtnClick);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connect(GnrtdList, &ui::ListBox::copyRequested, this, &TMainForm::CopyBtnClick);
     connect(PopupMenu, &QMenu::aboutToShow, this, &TMainForm::PopupMenuPopup);
     connect(GnrtdPass, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });
