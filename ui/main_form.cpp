@@ -27,6 +27,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -103,6 +104,7 @@ void TMainForm::CreateControls() {
         auto* edit = new QLineEdit(text, this);
         edit->setGeometry(geometry);
         edit->setValidator(new ui::Win1251Validator(edit));
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no limit of its own, where Qt's is 32,767
         return edit;
     };
     const auto makeButton = [this](const QString& caption, QRect geometry) {
