@@ -27,6 +27,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -103,6 +104,7 @@ void TMainForm::CreateControls() {
         auto* edit = new QLineEdit(text, this);
         edit->setGeometry(geometry);
         edit->setValidator(new ui::Win1251Validator(edit));
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no limit of its own, where Qt's is 32,767
         return edit;
     };
     const auto makeButton = [this](const QString& caption, QRect geometry) {
@@ -206,6 +208,7 @@ void TMainForm::ConnectEvents() {
     connect(N2, &QAction::triggered, this, &TMainForm::CopyBtnClick);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connect(GnrtdList, &ui::ListBox::copyRequested, this, &TMainForm::CopyBtnClick);
     connect(PopupMenu, &QMenu::aboutToShow, this, &TMainForm::PopupMenuPopup);
     connect(GnrtdPass, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });

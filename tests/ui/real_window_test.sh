@@ -37,9 +37,9 @@ wait_for 331x206+346+306 geometry >/dev/null
 click 220 91
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
-click 150 130 3 && sleep 0.3 && xdotool key Down Down Down Return # the menu's third item: paste
+context_menu 150 130 Down Down Down Return # the third item: paste
 sleep 0.3
-click 150 130 3 && sleep 0.3 && xdotool key Down Return # the first: select all
+context_menu 150 130 Down Return # the first: select all
 sleep 0.3
 click 205 190 # copy
 expected=$(printf 'ab\r\ncd\r\n' | shown)

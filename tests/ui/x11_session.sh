@@ -40,25 +40,22 @@ x11_cleanup() {
 
 x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
     mkdir -p "$OUT"
-    local display= n
-    for n in $(seq 91 199); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            display=":$n"
-            break
-        fi
-    done
-    [ -n "$display" ] || { echo "no free X display number"; exit 1; }
-    Xvfb "$display" -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    # Xvfb picks a free display number itself and writes it out once it listens: no race with other tests.
+    rm -f "$OUT/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
     xvfb=$!
-    export DISPLAY=$display XDG_RUNTIME_DIR
     XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     trap x11_cleanup EXIT
     for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return
+        if [ -s "$OUT/display" ]; then
+            export DISPLAY=":$(head -n 1 "$OUT/display")"
+            return
+        fi
         sleep 0.1
     done
-    echo "Xvfb did not start on $display"
+    echo "Xvfb did not start"
     cat "$OUT/xvfb.log"
     exit 1
 }
@@ -100,6 +97,13 @@ keys() { # keys <key...>: real key presses to the window with the focus
     sleep 0.2
 }
 
+context_menu() { # context_menu <x> <y> <key...>: opens the context menu at a point and picks an item with the keys
+    click "$1" "$2" 3
+    sleep 0.3
+    shift 2
+    keys "$@"
+}
+
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
 clipboard_shown() { clipboard | shown; }
@@ -107,6 +111,9 @@ clipboard_length() {
     local text
     text=$(clipboard)
     echo "${#text}"
+}
+dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown within 3 s
+    timeout 3 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1 && echo yes || echo no
 }
 program_state() { kill -0 "$app" 2>/dev/null && echo running || echo gone; }
 
