@@ -51,4 +51,15 @@ click 285 190
 check "exit ends the program" "gone" "$(wait_for gone program_state)"
 app=
 
+# At 200 % the whole window scales, the list mode's 50 pixels with it, so the count field stays clear of the
+# buttons.
+QT_SCALE_FACTOR=2 x11_start_program "$program"
+check "at 200 %: twice the size" "662x312" "$(wait_for 662x312 window_size)"
+click 460 66
+check "at 200 %: the list mode 100 pixels taller" "662x412" "$(wait_for 662x412 window_size)"
+screenshot "$OUT/real_window_list_200.png"
+click 570 380
+check "at 200 %: exit ends the program" "gone" "$(wait_for gone program_state)"
+app=
+
 x11_finish

@@ -87,6 +87,8 @@ geometry() { # WIDTHxHEIGHT+X+Y of the window
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
+window_size() { geometry | cut -d+ -f1; } # WIDTHxHEIGHT of the window
+
 click() { # click <x> <y> [button], in window coordinates
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
     sleep 0.3
