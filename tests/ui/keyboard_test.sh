@@ -2,15 +2,9 @@
 # The window under the keyboard alone, with real key presses: the tab stops of the radio buttons, the arrow keys
 # that move the focus (onto the spin button too, whose keys then step the length), Enter on a focused button, the
 # list's copy and select-all keys, and Shift+F10 for the context menu.
-#   keyboard_test.sh <kestrilo> <folder of the x11 helpers> <output folder>
 set -uo pipefail
-program=$1
-X11_TOOLS=$2
-OUT=$3
 source "$(dirname "$0")/x11_session.sh"
-
-x11_start_display
-x11_start_program "$program"
+x11_begin "$@"
 
 single=331x156+346+306
 list=331x206+346+306

@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on its own Xvfb display and drives it as a person would, with xdotool and xclip:
 # the window's title, size and place, the list mode, and the system clipboard both ways.
-#   real_window_test.sh <kestrilo> <folder of the x11 helpers> <output folder>
 set -uo pipefail
-program=$1
-X11_TOOLS=$2
-OUT=$3
 source "$(dirname "$0")/x11_session.sh"
-
-x11_start_display
-x11_start_program "$program"
+x11_begin "$@"
 
 # The window: its title, its client size, centred on the 1024 x 768 desktop.
 check "title" "Kestrilo v3.0 by Morvane" "$(xdotool getwindowname "$window")"
