@@ -25,6 +25,7 @@ private slots:
     void spinRepeatStopsWhenAsked();
     void spinKeysFireWithTheFocus();
     void spinIsNoTabStopAndTakesNoFocusOnClick();
+    void spinArrowsTakeTheButtonTextColour();
 
     void listKeepsItsOrderAndItsOwnScrollWidth();
     void listScrollRangeFollowsTheExtentAlone();
@@ -122,6 +123,20 @@ void ControlsTest::spinIsNoTabStopAndTakesNoFocusOnClick() {
     QCOMPARE(spin.button->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(spin.button, Qt::LeftButton, {}, UpHalf);
     QVERIFY(!spin.button->hasFocus());
+}
+
+void ControlsTest::spinArrowsTakeTheButtonTextColour() {
+    Spin spin;
+    QPalette dark = spin.button->palette();
+    dark.setColor(QPalette::Button, Qt::black);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    spin.button->setPalette(dark);
+    const QImage image = spin.button->grab().toImage();
+    // The up arrow's widest row, 7 pixels, inside the bevel.
+    int white = 0;
+    for (int x = 2; x < image.width() - 2; ++x)
+        white += image.pixelColor(x, 6) == QColor(Qt::white);
+    QCOMPARE(white, 7);
 }
 
 void ControlsTest::listKeepsItsOrderAndItsOwnScrollWidth() {

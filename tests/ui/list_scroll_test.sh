@@ -2,15 +2,9 @@
 # The list of passwords under real input: after a list wider than the box is emptied, in every way a person can
 # empty it, the window answers and rests idle; and a generated list scrolls sideways exactly far enough to show the
 # end of its widest line.
-#   list_scroll_test.sh <kestrilo> <folder of the x11 helpers> <output folder>
 set -uo pipefail
-program=$1
-X11_TOOLS=$2
-OUT=$3
 source "$(dirname "$0")/x11_session.sh"
-
-x11_start_display
-x11_start_program "$program"
+x11_begin "$@"
 
 type_into() { # type_into <x> <y> <text>: replaces a field's text by typing
     click "$1" "$2"

@@ -2,15 +2,9 @@
 # Long texts through the real clipboard: a 40,000-character password pasted into the password field, the alphabet
 # field and the list arrives whole and is rated, and a list holding a 5,000,000-character line still answers at
 # once and rests idle while the pointer moves over it and selects it.
-#   long_text_test.sh <kestrilo> <folder of the x11 helpers> <output folder>
 set -uo pipefail
-program=$1
-X11_TOOLS=$2
-OUT=$3
 source "$(dirname "$0")/x11_session.sh"
-
-x11_start_display
-x11_start_program "$program"
+x11_begin "$@"
 
 long=$(head -c 40000 /dev/zero | tr '\0' 'x')
 put_on_clipboard() { # put_on_clipboard <text>

@@ -1,8 +1,7 @@
 # The real-window tests' common ground, sourced by each: an Xvfb display of the test's own, the program started on
-# it, and the ways a person drives and watches it (xdotool, xclip). The sourcing script sets
-#   X11_TOOLS   the folder with the x11_ping and x11_screenshot helpers
-#   OUT         the folder for logs and screenshots
-# then calls x11_start_display and x11_start_program, runs its checks, and ends with x11_finish.
+# it, and the ways a person drives and watches it (xdotool, xclip). A test is run as
+#   <test>.sh <kestrilo> <folder of the x11 helpers> <output folder>
+# and calls x11_begin "$@", runs its checks, and ends with x11_finish.
 
 passed=0
 failed=0
@@ -36,6 +35,14 @@ x11_cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
+}
+
+x11_begin() { # x11_begin <kestrilo> <folder of the x11 helpers> <output folder>: the display, and the program on it
+    program=$1
+    X11_TOOLS=$2
+    OUT=$3
+    x11_start_display
+    x11_start_program "$program"
 }
 
 x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
@@ -86,6 +93,8 @@ geometry() { # WIDTHxHEIGHT+X+Y of the window
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
+
+window_size() { geometry | cut -d+ -f1; } # WIDTHxHEIGHT of the window
 
 click() { # click <x> <y> [button], in window coordinates
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
