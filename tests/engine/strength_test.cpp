@@ -1,4 +1,5 @@
 #include "engine/strength.h"
+#include "engine/strength_meter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ TEST_P(PassStrengthTest, ScoresBitForBitAndRoundsToPercent) {
     const double score = PassStrength(c.text);
     EXPECT_EQ(score, c.score) << std::hexfloat << score << " vs " << c.score;
     EXPECT_EQ(PercentText(score), c.percent);
+    // The integer form of the arithmetic, whichever one this build scores with.
+    const double portable = BasicStrengthMeter<PortableScoreArithmetic>(c.text.size()).Measure(c.text);
+    EXPECT_EQ(portable, c.score) << std::hexfloat << portable << " vs " << c.score;
 }
 
 // The hexadecimal rows are texts whose score differs in the last bit when computed in plain double arithmetic.
