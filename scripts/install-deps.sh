@@ -6,6 +6,8 @@ set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev)
+# The engine's tests also run cross-built for arm64, under qemu.
+test_packages+=(g++-aarch64-linux-gnu qemu-user)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;

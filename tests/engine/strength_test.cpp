@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -119,6 +122,32 @@ TEST(Strength, ReadingListLines) {
         EXPECT_EQ(IsScoredLine(c.line), c.scored) << c.line;
         EXPECT_EQ(LinePassword(c.line), c.password) << c.line;
     }
+}
+
+TEST(Strength, RandomTextsScoreAlikeOnEveryPlatform) {
+    // A digest of the scores and percent texts of 20,000 random texts of 1 to 300 bytes, taken where the score is
+    // computed with the 80-bit format itself. Every build, whichever arithmetic it scores with, must give the same.
+    std::mt19937 random(7);
+    std::uint64_t digest = 14695981039346656037u; // FNV-1a
+    const auto mix = [&digest](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte, value >>= 8)
+            digest = (digest ^ (value & 0xFF)) * 1099511628211u;
+    };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text.resize(1 + random() % 300);
+        // Bytes from a window of 2 to 256 consecutive values: narrow ones make repeats and runs of one kind common.
+        const unsigned first = random() % 256, variety = 2 + random() % 255;
+        for (char& c : text)
+            c = static_cast<char>((first + random() % variety) % 256);
+        const double score = PassStrength(text);
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof score);
+        std::memcpy(&bits, &score, sizeof bits);
+        mix(bits);
+        mix(std::stoull(PercentText(score)));
+    }
+    EXPECT_EQ(digest, 5986619317896217003u);
 }
 
 TEST(Strength, EmptyTextScoresZero) {
