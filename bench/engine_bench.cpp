@@ -3,6 +3,7 @@
 
 #include "engine/charsets.h"
 #include "engine/generator.h"
+#include "engine/high_resolution_counter.h"
 #include "engine/strength.h"
 
 #include <random>
@@ -27,6 +28,18 @@ BENCHMARK(BM_LargestList<BaselineGenPassword>)
     ->Name("LargestList/baseline")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The generator's floor for that list: only its counter reads, two per character of every candidate.
+void BM_LargestListCounterReads(benchmark::State& state) {
+    constexpr long Reads = 2L * ListCount * 10 * 255;
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (long i = 0; i < Reads; ++i)
+            sum += engine::ReadHighResolutionCounter();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LargestListCounterReads)->Name("LargestList/counterReads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An own alphabet of `size` entries, cycling through the printable characters.
 std::string OwnAlphabet(std::size_t size) {
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
                          {
                              {"LargestList/engine", "LargestList/baseline", 0.5},
+                             {"LargestList/engine", "LargestList/counterReads", 1.6},
                              {"Password/alphabet/1000000", "Password/alphabet/89", 3.0},
                          });
 }
