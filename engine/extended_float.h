@@ -35,57 +35,38 @@ public:
         return {(fraction | ImplicitBit) << 11, biased - 1086};
     }
 
-    // Rounded to 53 significant bits, to nearest with ties to even.
+    // Rounded to 53 significant bits, to nearest with ties to even: the double that storing this number gives.
     constexpr double ToDouble() const {
-        if (significand_ == 0)
+        const ExtendedFloat rounded = AsDouble();
+        if (rounded.significand_ == 0)
             return 0.0;
-        std::uint64_t mantissa = significand_ >> 11;
-        const std::uint64_t rest = significand_ & 0x7FF;
-        mantissa += rest > 0x400 || (rest == 0x400 && (mantissa & 1));
-        // The implicit bit adds one to the exponent field; a mantissa carried up to 2^53 adds two, as it should.
-        const auto biased = static_cast<std::uint64_t>(exponent_ + 1086);
-        return std::bit_cast<double>(((biased - 1) << 52) + mantissa);
+        // The implicit bit adds one to the exponent field.
+        const auto biased = static_cast<std::uint64_t>(rounded.exponent_ + 1086);
+        return std::bit_cast<double>(((biased - 1) << 52) + (rounded.significand_ >> 11));
     }
 
-    friend constexpr ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) {
-        if (a.exponent_ < b.exponent_)
-            std::swap(a, b);
-        // b's significand aligned to a's: the part that overlaps a's bits, the next 64 bits, and whether anything
-        // below those is set.
+    // The same rounding, kept in this form: the value of that double, ready for the next step.
+    constexpr ExtendedFloat AsDouble() const { return RoundedTwice({significand_, 0, 0, exponent_}); }
+
+    friend constexpr ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) { return Rounded(ExactSum(a, b)); }
+
+    friend constexpr ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b) { return Rounded(ExactProduct(a, b)); }
+
+    // (a + b).AsDouble() and (a * b).AsDouble(), what storing an extended result in a double gives, in one go.
+    static constexpr ExtendedFloat SumAsDouble(ExtendedFloat a, ExtendedFloat b) {
+        // A running total takes this path at nearly every step: the total (a) is the larger, and the sum stays in
+        // its binade. It skips the choice of operands and the carry, which shortens the total's chain of steps.
         const int gap = a.exponent_ - b.exponent_;
-        std::uint64_t aligned = 0, low = 0;
-        bool sticky = false;
-        if (gap < 64) {
-            aligned = b.significand_ >> gap;
-            low = gap == 0 ? 0 : b.significand_ << (64 - gap);
-        } else if (gap < 128) {
-            low = b.significand_ >> (gap - 64);
-            sticky = gap > 64 && (b.significand_ << (128 - gap)) != 0;
-        } else {
-            sticky = b.significand_ != 0;
+        if (gap >= 0 && gap < 64) {
+            const std::uint64_t aligned = b.significand_ >> gap;
+            const std::uint64_t high = a.significand_ + aligned;
+            if (high >= aligned)
+                return RoundedTwice({high, (b.significand_ << 1) << (63 - gap), 0, a.exponent_});
         }
-        std::uint64_t high = a.significand_ + aligned;
-        int exponent = a.exponent_;
-        if (high < aligned) { // carried out of the 64 bits
-            sticky = sticky || (low & 1);
-            low = (low >> 1) | (high << 63);
-            high = (high >> 1) | TopBit;
-            ++exponent;
-        }
-        return Rounded(high, low, sticky, exponent);
+        return RoundedTwice(ExactSum(a, b));
     }
-
-    friend constexpr ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b) {
-        if (a.significand_ == 0 || b.significand_ == 0)
-            return {};
-        auto [high, low] = MultiplyWide(a.significand_, b.significand_);
-        int exponent = a.exponent_ + b.exponent_ + 64;
-        if ((high & TopBit) == 0) { // two significands of [2^63, 2^64) make at least 2^126
-            high = (high << 1) | (low >> 63);
-            low <<= 1;
-            --exponent;
-        }
-        return Rounded(high, low, false, exponent);
+    static constexpr ExtendedFloat ProductAsDouble(ExtendedFloat a, ExtendedFloat b) {
+        return RoundedTwice(ExactProduct(a, b));
     }
 
     // a / b for a non-zero b, by long division a bit at a time: general, and fast enough for a few divisions per
@@ -132,13 +113,13 @@ public:
         const std::uint64_t q1 = dividend / Divisor;
         dividend = (dividend % Divisor) << 32;
         const std::uint64_t q0 = dividend / Divisor;
-        const bool sticky = dividend % Divisor != 0;
+        const std::uint64_t sticky = dividend % Divisor != 0;
         std::uint64_t high = (q3 << 32) | q2;
         std::uint64_t low = (q1 << 32) | q0;
         const int shift = std::countl_zero(high); // 1 to 32: high is at least 2^63 / Divisor
         high = (high << shift) | (low >> (64 - shift));
         low <<= shift;
-        return Rounded(high, low, sticky, exponent_ - shift);
+        return Rounded({high, low, sticky, exponent_ - shift});
     }
 
     constexpr std::uint64_t Significand() const { return significand_; }
@@ -155,19 +136,100 @@ private:
 
     constexpr ExtendedFloat(std::uint64_t significand, int exponent) : significand_(significand), exponent_(exponent) {}
 
-    // high (top bit set) followed by the 64 bits of low, and sticky set when anything below those is non-zero,
-    // rounded to the 64 bits of high.
-    static constexpr ExtendedFloat Rounded(std::uint64_t high, std::uint64_t low, bool sticky, int exponent) {
+    // An exact result before rounding: `high` (top bit set, unless the result is zero), followed by the 64 bits of
+    // `low`, and `sticky` 1 when anything below those is non-zero; high's last bit is worth 2^exponent.
+    //
+    // The steps from here on are written with bitwise operators on 0 and 1 rather than with && and || or
+    // conditions, so that the compiler leaves no jumps in them: which way a carry or a rounding goes cannot be
+    // predicted, and a score takes thousands of them in a row.
+    struct Exact {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint64_t sticky;
+        int exponent;
+    };
+
+    static constexpr Exact ExactSum(ExtendedFloat a, ExtendedFloat b) {
+        // The operand with the larger exponent first, chosen through a mask: compilers tend to make a jump of a
+        // condition here.
+        const std::uint64_t swap = Mask(a.exponent_ < b.exponent_);
+        const std::uint64_t first = Select(swap, b.significand_, a.significand_);
+        const std::uint64_t second = Select(swap, a.significand_, b.significand_);
+        const int difference = a.exponent_ - b.exponent_;
+        const int negative = -static_cast<int>(difference < 0); // a mask again
+        const int exponent = a.exponent_ - (difference & negative);
+        const int gap = (difference ^ negative) - negative;
+        // The second significand aligned to the first: the part that overlaps the first's bits, the next 64 bits,
+        // and whether anything below those is set.
+        std::uint64_t aligned = 0, low = 0, sticky = 0;
+        if (gap < 64) {
+            aligned = second >> gap;
+            low = (second << 1) << (63 - gap); // nothing when the gap is 0
+        } else if (gap < 128) {
+            low = second >> (gap - 64);
+            sticky = gap > 64 && (second << (128 - gap)) != 0;
+        } else {
+            sticky = second != 0;
+        }
+        const std::uint64_t high = first + aligned;
+        // On a carry out of the 64 bits the sum moves down one place, its lowest bit into low, low's into sticky.
+        const std::uint64_t carried = high < aligned;
+        const std::uint64_t carry = Mask(carried);
+        return {Select(carry, (high >> 1) | TopBit, high), Select(carry, (high << 63) | (low >> 1), low),
+                sticky | (low & carried), exponent + static_cast<int>(carried)};
+    }
+
+    // All ones when `condition` holds, else zero; and a choice by such a mask, without a jump.
+    static constexpr std::uint64_t Mask(bool condition) { return std::uint64_t{0} - condition; }
+    static constexpr std::uint64_t Select(std::uint64_t mask, std::uint64_t ifSet, std::uint64_t ifClear) {
+        return ifClear ^ ((ifClear ^ ifSet) & mask);
+    }
+
+    static constexpr Exact ExactProduct(ExtendedFloat a, ExtendedFloat b) {
+        if (a.significand_ == 0 || b.significand_ == 0)
+            return {0, 0, 0, ZeroExponent};
+        const auto [high, low] = MultiplyWide(a.significand_, b.significand_);
+        // Two significands of [2^63, 2^64) make at least 2^126: at most one place to move up.
+        const std::uint64_t shift = (high >> 63) ^ 1;
+        return {(high << shift) | ((low >> 63) & shift), low << shift, 0,
+                a.exponent_ + b.exponent_ + 64 - static_cast<int>(shift)};
+    }
+
+    static constexpr std::uint64_t RoundsUp(const Exact& exact) {
         constexpr std::uint64_t Half = TopBit;
-        const bool up = low > Half || (low == Half && (sticky || (high & 1) != 0));
-        return ExtendedFloat{high, exponent}.PlusOneUnit(up);
+        const std::uint64_t above = exact.low > Half;
+        const std::uint64_t tie = exact.low == Half;
+        return above | (tie & (exact.sticky | exact.high));
+    }
+
+    // Rounded to the extended format.
+    static constexpr ExtendedFloat Rounded(const Exact& exact) {
+        if (exact.high == 0)
+            return {};
+        return ExtendedFloat{exact.high, exact.exponent}.PlusOneUnit(RoundsUp(exact));
+    }
+
+    // Rounded to the extended format and then to double precision. No jumps, and none for zero either: a zero
+    // result has no bits to round and keeps zero's exponent.
+    static constexpr ExtendedFloat RoundedTwice(const Exact& exact) {
+        // The low 11 bits after the first rounding decide the second; a first rounding that carries them all up to
+        // 2^11 carries the mantissa, and then no half is left.
+        const std::uint64_t rest = (exact.high & 0x7FF) + RoundsUp(exact);
+        std::uint64_t mantissa = exact.high >> 11;
+        const std::uint64_t above = rest > 0x400;
+        const std::uint64_t tie = rest == 0x400;
+        mantissa += above | (tie & mantissa);
+        // A mantissa carried up to 2^53 moves up a place.
+        const std::uint64_t carry = mantissa >> 53;
+        return {(mantissa >> carry) << 11, exact.exponent + static_cast<int>(carry)};
     }
 
     // Adds one unit in the last place of the significand when `up`. Without jumps: whether a rounding goes up cannot
     // be predicted.
-    constexpr ExtendedFloat PlusOneUnit(bool up) const {
-        const bool carried = up && significand_ == ~std::uint64_t{0};
-        return {carried ? TopBit : significand_ + up, exponent_ + carried};
+    constexpr ExtendedFloat PlusOneUnit(std::uint64_t up) const {
+        const std::uint64_t sum = significand_ + up;
+        const std::uint64_t carry = sum < up; // only from all ones to zero
+        return {sum | (carry << 63), exponent_ + static_cast<int>(carry)};
     }
 
     std::uint64_t significand_ = 0; // top bit set, except for zero

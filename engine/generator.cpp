@@ -100,8 +100,11 @@ std::string Generate(std::string_view alphabet, std::uint8_t length, int rounds,
     };
 
     // Each candidate is scored while the next one is drawn: the score is one long chain of dependent steps and the
-    // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order.
-    StrengthMeter meter(length);
+    // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order. The
+    // meter, with its table of terms, is kept for the next call, which mostly asks for the same length.
+    thread_local StrengthMeter meter = StrengthMeter::Tabled(1);
+    if (meter.Length() != length)
+        meter = StrengthMeter::Tabled(length);
     std::array<std::array<char, 255>, 2> buffers{};
     maximus best;
     // The first candidate becomes the best; a later one only when strictly stronger, so the earliest of equals wins.

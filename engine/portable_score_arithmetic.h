@@ -8,8 +8,14 @@
 namespace engine {
 
 // The strength score's steps on any processor: the same roundings as long double gives them where it is the 80-bit
-// extended format, done in integers.
+// extended format, done in integers. Stored values stay in the integer form from step to step; each holds exactly
+// the double it stands for.
 struct PortableScoreArithmetic {
+    using Value = ExtendedFloat;
+
+    static Value FromDouble(double value) { return ExtendedFloat::FromDouble(value); }
+    static double ToDouble(Value value) { return value.ToDouble(); }
+
     // The weights 2.2 and 3.7 are the extended format's nearest values.
     static constexpr std::array<ExtendedFloat, 5> KindWeights = {
         ExtendedFloat{},
@@ -19,33 +25,29 @@ struct PortableScoreArithmetic {
         ExtendedFloat::FromInteger(37).DividedBy<10>(),
     };
 
-    static double Base(std::size_t length) {
+    static Value Base(std::size_t length) {
         const ExtendedFloat divisor = ExtendedFloat::FromInteger(4) * ExtendedFloat::FromInteger(length);
-        return (ExtendedFloat::FromInteger(100) / divisor).ToDouble();
+        return (ExtendedFloat::FromInteger(100) / divisor).AsDouble();
     }
 
-    static double Weight(int kind, double base) {
-        return (KindWeights[kind] * ExtendedFloat::FromDouble(base)).ToDouble();
-    }
+    static Value Weight(int kind, Value base) { return ExtendedFloat::ProductAsDouble(KindWeights[kind], base); }
 
     // i / 20 + 1.5, each step rounded.
     static constexpr ExtendedFloat PositionFactor(std::size_t position);
 
-    static double Term(std::size_t position, double weight);
+    static Value Term(std::size_t position, Value weight);
 
-    static double AddRepeated(double score, double term) {
-        return (ExtendedFloat::FromDouble(term).DividedBy<45>() + ExtendedFloat::FromDouble(score)).ToDouble();
+    static Value AddRepeated(Value score, Value term) {
+        return ExtendedFloat::SumAsDouble(score, term.DividedBy<45>());
     }
 
-    static double AddDifferent(double score, double term) {
-        return (ExtendedFloat::FromDouble(score) + ExtendedFloat::FromDouble(term)).ToDouble();
+    static Value AddDifferent(Value score, Value term) { return ExtendedFloat::SumAsDouble(score, term); }
+
+    static Value AddSameKind(Value score, Value term) {
+        return ExtendedFloat::SumAsDouble(score, term.DividedBy<20>());
     }
 
-    static double AddSameKind(double score, double term) {
-        return (ExtendedFloat::FromDouble(term).DividedBy<20>() + ExtendedFloat::FromDouble(score)).ToDouble();
-    }
-
-    static double Ratio(double score) { return ExtendedFloat::FromDouble(score).DividedBy<100>().ToDouble(); }
+    static double Ratio(Value score) { return score.DividedBy<100>().ToDouble(); }
 };
 
 constexpr ExtendedFloat PortableScoreArithmetic::PositionFactor(std::size_t position) {
@@ -60,10 +62,10 @@ inline constexpr auto PortablePositionFactors = [] {
     return factors;
 }();
 
-inline double PortableScoreArithmetic::Term(std::size_t position, double weight) {
+inline PortableScoreArithmetic::Value PortableScoreArithmetic::Term(std::size_t position, Value weight) {
     const ExtendedFloat factor =
         position < PortablePositionFactors.size() ? PortablePositionFactors[position] : PositionFactor(position);
-    return (factor * ExtendedFloat::FromDouble(weight)).ToDouble();
+    return ExtendedFloat::ProductAsDouble(factor, weight);
 }
 
 } // namespace engine

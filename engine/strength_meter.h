@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -13,18 +14,35 @@ namespace engine {
 // candidate while it draws the next. Scores come out bit for bit as the 80-bit extended arithmetic gives them: every
 // step rounded to a 64-bit significand, every stored value once more to double. `Arithmetic` does those steps.
 template <class Arithmetic> class BasicStrengthMeter {
+    using Value = typename Arithmetic::Value; // a stored value, in the form the arithmetic works with
+
 public:
     // Prepares for texts of `length` characters (at least 1).
-    explicit BasicStrengthMeter(std::size_t length) : base_(Arithmetic::Base(length)) {
+    explicit BasicStrengthMeter(std::size_t length) : length_(length), base_(Arithmetic::Base(length)) {
         // The weight depends only on the kind, so the five possible weights are formed once.
         for (int kind = 0; kind < 5; ++kind)
             weights_[kind] = Arithmetic::Weight(kind, base_);
     }
 
+    // A meter for many texts of one length, such as the generator's candidates: the term of every position and
+    // kind is formed once, here, instead of for every character of every text.
+    static BasicStrengthMeter Tabled(std::size_t length) {
+        BasicStrengthMeter meter(length);
+        meter.terms_.resize((length + 1) * 5);
+        for (std::size_t position = 2; position <= length; ++position)
+            for (int kind = 0; kind < 5; ++kind)
+                meter.terms_[position * 5 + kind] = Arithmetic::Term(position, meter.weights_[kind]);
+        return meter;
+    }
+
+    std::size_t Length() const { return length_; }
+
     static int Kind(char c) { return KindTable[static_cast<unsigned char>(c)]; }
 
     // The weight of a kind times base.
-    static double Weight(int kind, double base) { return Arithmetic::Weight(kind, base); }
+    static double Weight(int kind, double base) {
+        return Arithmetic::ToDouble(Arithmetic::Weight(kind, Arithmetic::FromDouble(base)));
+    }
 
     // Begins a text with its first character, which has no position factor and no neighbour.
     void Start(char first) {
@@ -38,7 +56,7 @@ public:
     void Add(char c) {
         const int kind = Kind(c);
         ++position_;
-        const double t = Arithmetic::Term(position_, weights_[kind]);
+        const Value t = terms_.empty() ? Arithmetic::Term(position_, weights_[kind]) : terms_[position_ * 5 + kind];
         score_ = c == previous_ ? Arithmetic::AddRepeated(score_, t) : Arithmetic::AddDifferent(score_, t);
         if (kind == previousKind_)
             score_ = Arithmetic::AddSameKind(score_, t);
@@ -76,9 +94,11 @@ private:
         return kinds;
     }();
 
-    double base_;
-    std::array<double, 5> weights_{};
-    double score_ = 0.0;
+    std::size_t length_;
+    Value base_;
+    std::array<Value, 5> weights_{};
+    std::vector<Value> terms_; // for a tabled meter, the term of each position and kind at [position * 5 + kind]
+    Value score_{};
     std::size_t position_ = 0;
     char previous_ = 0;
     int previousKind_ = 0;

@@ -14,7 +14,11 @@ namespace engine {
 // The strength score's steps in long double: each operation rounds to a 64-bit significand and each conversion to
 // double rounds once more, which is how the score is defined.
 struct X87ScoreArithmetic {
+    using Value = double; // a stored value
     using Extended = long double;
+
+    static Value FromDouble(double value) { return value; }
+    static double ToDouble(Value value) { return value; }
 
     static double Base(std::size_t length) { return static_cast<double>(100.0L / (4.0L * length)); }
 

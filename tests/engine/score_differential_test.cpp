@@ -16,6 +16,9 @@ using PortableMeter = engine::BasicStrengthMeter<engine::PortableScoreArithmetic
 
 // The same steps in plain double arithmetic, each rounded once: what the score would be without the extended format.
 struct DoubleScoreArithmetic {
+    using Value = double;
+    static double FromDouble(double value) { return value; }
+    static double ToDouble(double value) { return value; }
     static double Base(std::size_t length) { return 100.0 / (4.0 * static_cast<double>(length)); }
     static double Weight(int kind, double base) {
         constexpr double KindWeights[] = {0.0, 1.0, 2.0, 2.2, 3.7};

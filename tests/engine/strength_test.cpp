@@ -150,6 +150,24 @@ TEST(Strength, RandomTextsScoreAlikeOnEveryPlatform) {
     EXPECT_EQ(digest, 5986619317896217003u);
 }
 
+template <class Meter> void ExpectTabledMeterScoresAlike() {
+    std::mt19937 random(11);
+    for (std::size_t length : {1u, 2u, 3u, 40u, 255u, 700u}) {
+        auto tabled = Meter::Tabled(length);
+        for (int i = 0; i < 200; ++i) {
+            std::string text(length, ' ');
+            for (char& c : text)
+                c = static_cast<char>(random() % 8 == 0 ? random() : 'a' + random() % 3);
+            ASSERT_EQ(tabled.Measure(text), Meter(length).Measure(text)) << text;
+        }
+    }
+}
+
+TEST(Strength, TabledMeterScoresLikeThePlainOne) {
+    ExpectTabledMeterScoresAlike<StrengthMeter>();
+    ExpectTabledMeterScoresAlike<BasicStrengthMeter<PortableScoreArithmetic>>();
+}
+
 TEST(Strength, EmptyTextScoresZero) {
     EXPECT_EQ(PassStrength(""), 0.0);
 }
