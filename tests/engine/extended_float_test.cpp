@@ -119,13 +119,6 @@ TEST(ExtendedFloat, SumsRoundTwiceLikeTheExtendedFormat) {
     EXPECT_EQ(ExtendedFloat{} + ExtendedFloat{}, ExtendedFloat{});
 }
 
-#ifdef KESTRILO_HAS_X87_SCORE
-
-// The extended format's own arithmetic is the reference wherever long double is that format.
-long double ToLongDouble(ExtendedFloat value) {
-    return std::ldexp(static_cast<long double>(value.Significand()), value.Exponent());
-}
-
 // Operands that put ties and near-ties on the rounding bits: significands with runs of ones or zeros at either end,
 // exponents close together and far apart.
 class OperandSource {
@@ -134,13 +127,23 @@ public:
 
     ExtendedFloat Next(int minExponent, int maxExponent) {
         std::uint64_t significand = random_();
-        switch (random_() % 4) {
+        switch (random_() % 6) {
         case 0: // only a few bits at the top and a few at the bottom
             significand &= ~(~std::uint64_t{0} >> (random_() % 20) << (random_() % 20));
             break;
         case 1: // a long run of ones in the middle
             significand |= (~std::uint64_t{0} >> (random_() % 64)) << (random_() % 16);
             break;
+        case 2: { // one set bit with zeros below it down to a few low bits: a near-tie when aligned just so
+            const unsigned bit = 8 + random_() % 55;
+            significand = (significand << (bit + 1)) | (std::uint64_t{1} << bit) | (random_() & 0xFF);
+            break;
+        }
+        case 3: { // the eleven bits that a double drops at or next to half of its last place
+            constexpr std::uint64_t NearHalf[] = {0x3FF, 0x400, 0x401, 0x7FF, 0x000};
+            significand = (significand & ~std::uint64_t{0x7FF}) | NearHalf[random_() % 5];
+            break;
+        }
         default:
             break;
         }
@@ -151,6 +154,24 @@ public:
 private:
     std::mt19937_64 random_;
 };
+
+TEST(ExtendedFloat, StoringASumOrProductInOneGoRoundsLikeTwoSteps) {
+    // Everywhere, also without the extended format to compare with: the one-step forms that the score uses against
+    // the plain operations.
+    OperandSource operands(5);
+    for (int i = 0; i < 1000000; ++i) {
+        const ExtendedFloat a = operands.Next(-70, 70), b = operands.Next(-70, 70);
+        ASSERT_EQ(ExtendedFloat::SumAsDouble(a, b), (a + b).AsDouble()) << i;
+        ASSERT_EQ(ExtendedFloat::ProductAsDouble(a, b), (a * b).AsDouble()) << i;
+    }
+}
+
+#ifdef KESTRILO_HAS_X87_SCORE
+
+// The extended format's own arithmetic is the reference wherever long double is that format.
+long double ToLongDouble(ExtendedFloat value) {
+    return std::ldexp(static_cast<long double>(value.Significand()), value.Exponent());
+}
 
 using Operation = std::function<void(OperandSource&)>;
 
@@ -202,6 +223,20 @@ INSTANTIATE_TEST_SUITE_P(ExtendedFloat, AgainstLongDoubleTest,
                                       return;
                                   ASSERT_EQ(ToLongDouble(a / b), ToLongDouble(a) / ToLongDouble(b))
                                       << std::hexfloat << ToLongDouble(a) << " / " << ToLongDouble(b);
+                              }},
+                             {"SumStoredAsDouble",
+                              [](OperandSource& operands) {
+                                  const ExtendedFloat a = operands.Next(-70, 70), b = operands.Next(-70, 70);
+                                  ASSERT_EQ(ExtendedFloat::SumAsDouble(a, b).ToDouble(),
+                                            static_cast<double>(ToLongDouble(a) + ToLongDouble(b)))
+                                      << std::hexfloat << ToLongDouble(a) << " + " << ToLongDouble(b);
+                              }},
+                             {"ProductStoredAsDouble",
+                              [](OperandSource& operands) {
+                                  const ExtendedFloat a = operands.Next(-100, 100), b = operands.Next(-100, 100);
+                                  ASSERT_EQ(ExtendedFloat::ProductAsDouble(a, b).ToDouble(),
+                                            static_cast<double>(ToLongDouble(a) * ToLongDouble(b)))
+                                      << std::hexfloat << ToLongDouble(a) << " * " << ToLongDouble(b);
                               }},
                              {"ToDouble",
                               [](OperandSource& operands) {
