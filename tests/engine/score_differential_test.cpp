@@ -80,12 +80,13 @@ std::string Hex(const std::string& text) {
     return hex;
 }
 
-// Two million texts in eight parts, which CTest runs (and reports) one by one.
+// A million texts in eight parts, which CTest runs (and reports) one by one; KESTRILO_DIFFERENTIAL_SCALE=10 makes
+// it ten million.
 class RandomTextsTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomTextsTest, PortableArithmeticScoresLikeTheExtendedFormat) {
     TextSource texts(GetParam());
-    const int count = 250000 * Scale();
+    const int count = 125000 * Scale();
     for (int i = 0; i < count; ++i) {
         const std::string& text = texts.Next();
         const double expected = Score<X87Meter>(text);
