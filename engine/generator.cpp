@@ -101,8 +101,10 @@ std::string Generate(std::string_view alphabet, std::uint8_t length, int rounds,
 
     // Each candidate is scored while the next one is drawn: the score is one long chain of dependent steps and the
     // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order. The
-    // meter, with its table of terms, is kept for the next call, which mostly asks for the same length.
-    thread_local StrengthMeter meter = StrengthMeter::Tabled(1);
+    // meter, with its table of terms, is kept for the next call, which mostly asks for the same length; like the
+    // pool, it is moved into a local for the work.
+    thread_local StrengthMeter spareMeter = StrengthMeter::Tabled(1);
+    StrengthMeter meter = std::move(spareMeter);
     if (meter.Length() != length)
         meter = StrengthMeter::Tabled(length);
     std::array<std::array<char, 255>, 2> buffers{};
@@ -132,6 +134,7 @@ std::string Generate(std::string_view alphabet, std::uint8_t length, int rounds,
     const auto& last = buffers[(rounds - 1) % 2];
     judge(last, meter.Measure(std::string_view(last.data(), length)), rounds == 1);
     sparePool = std::move(pool);
+    spareMeter = std::move(meter);
     return std::move(best.text);
 }
 
