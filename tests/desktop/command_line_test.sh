@@ -5,7 +5,7 @@
 set -uo pipefail
 program=$1
 
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../checks.sh"
 
 # answer <language> <arguments...>: the status and the first line printed, with no display of any kind.
 answer() {

@@ -8,7 +8,7 @@
 set -uo pipefail
 step=$1
 
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../checks.sh"
 package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
 
 case "$step" in

@@ -7,7 +7,7 @@ program=$1
 out=$2
 mkdir -p "$out"
 
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../checks.sh"
 
 # A session's runtime folder: the user's own, mode 0700, as Weston demands (also of root).
 export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland

@@ -68,4 +68,4 @@ keys Right Return
 check "Enter on the focused Exit button ends the program" "gone" "$(wait_for gone program_state)"
 app=
 
-x11_finish
+finish_checks

@@ -79,4 +79,4 @@ click 285 190
 check "exit ends the program" "gone" "$(wait_for gone program_state)"
 app=
 
-x11_finish
+finish_checks

@@ -56,4 +56,4 @@ click 570 380
 check "at 200 %: exit ends the program" "gone" "$(wait_for gone program_state)"
 app=
 
-x11_finish
+finish_checks

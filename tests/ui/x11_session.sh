@@ -1,23 +1,13 @@
 # The real-window tests' common ground, sourced by each: an Xvfb display of the test's own, the program started on
 # it, and the ways a person drives and watches it (xdotool, xclip). A test is run as
 #   <test>.sh <kestrilo> <folder of the x11 helpers> <output folder>
-# and calls x11_begin "$@", runs its checks, and ends with x11_finish.
+# and calls x11_begin "$@", runs its checks, and ends with finish_checks.
 
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
+
 app=
 window=
 xvfb=
-
-check() { # check <what> <expected> <actual>
-    if [ "$2" == "$3" ]; then
-        echo "PASS: $1"
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1: expected [$2], got [$3]"
-        failed=$((failed + 1))
-    fi
-}
 
 check_true() { # check_true <what> <command...>: passes when the command succeeds
     local what=$1
@@ -150,8 +140,3 @@ check_rests() {
 }
 
 screenshot() { "$X11_TOOLS/x11_screenshot" "$@" || true; } # screenshot <file.png> [window-id [scale]]
-
-x11_finish() { # ends the test: prints the tally and gives its status
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-}

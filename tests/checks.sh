@@ -1,4 +1,4 @@
-# Checks for the shell tests here, sourced by each: check compares, finish_checks reports and sets the exit status.
+# Checks for the shell tests, sourced by each: check compares, finish_checks reports and sets the exit status.
 
 passed=0
 failed=0
