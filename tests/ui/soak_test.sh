@@ -5,7 +5,7 @@
 # Windows-1251 lacks), context-menu commands, large pastes (up to tens of thousands of characters, lines ended by
 # CR LF, CR or LF), mode switches, spin-button presses and holds, and the keyboard (Tab, arrows, Space, Enter, ...).
 # After every action the program must still run, its window must answer within a second and keep its place and one
-# of its two sizes, and every dialog or menu left open is closed; every 100 actions, and at the end, the program
+# of its two sizes, and every dialog or menu left open is closed; every 50 actions, and at the end, the program
 # must rest idle; at the end it must exit through Выход with status 0.
 #
 #   soak_test.sh <kestrilo> <folder of the x11 helpers> <output folder> [options]
@@ -354,7 +354,7 @@ run_action() {
         type_text "${words[4]}"
         ;;
     keys) # keys <key...>
-        [[ " ${words[*]} " =~ \ (space|Return|KP_Enter)\  ]] && may_press_button=1
+        [[ " ${words[*]:1} " =~ [\ +](space|Return|KP_Enter)\  ]] && may_press_button=1 # with Ctrl or Shift too
         xdotool key --delay 10 "${words[@]:1}"
         ;;
     menu) # menu <output|field> <right|Menu|shift+F10> <Escape|down:n|up:n> <seed>
@@ -404,8 +404,8 @@ dismissals=0
 keyboard_exits=0
 recent=()
 
-soak_failed() { # soak_failed <what went wrong>: reports it with the way to replay it, and ends the test
-    echo "FAIL: after action $n: $1"
+soak_failed() { # soak_failed <what went wrong...>: reports it with the way to replay it, and ends the test
+    echo "FAIL: after action $n: $*"
     echo "  seed $seed; the last actions (all of them in $OUT/soak_plan.txt):"
     printf '    %s\n' "${recent[@]}"
     screenshot "$OUT/soak_failure.png"
@@ -496,7 +496,8 @@ x11_start_program "$program"
 plan_out=$OUT/soak_plan.txt
 : >"$plan_out"
 [ -n "$plan_in" ] && mapfile -t planned <"$plan_in"
-rest_every=100 # actions between two checks that the program rests when nothing happens
+rest_every=50 # actions between two checks that the program rests while nothing happens
+rested=0     # the action after which it last did
 n=0
 start=$SECONDS
 while :; do
@@ -517,7 +518,9 @@ while :; do
     after_action
     if [ $((n % rest_every)) -eq 0 ]; then
         percent=$(cpu_percent 1)
-        [ "$percent" -lt 10 ] || soak_failed "the program keeps $percent % of a processor busy while nothing happens"
+        [ "$percent" -lt 10 ] || soak_failed "the program keeps $percent % of a processor busy while nothing" \
+            "happens (it rested after action $rested)"
+        rested=$n
     fi
 done
 
