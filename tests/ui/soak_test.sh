@@ -296,7 +296,10 @@ type_text() { # type_text <text, or "gen <seed> <characters> <pool>">
     done
 }
 
-# Opens a menu on the control, by a right click or by a key after a click, and picks an item by keys.
+# Opens a menu on the control, by a right click or by a key after a click, and picks an item by keys. The pointer
+# leaves the menu first, as a hand does: a menu opens under the pointer, and an item it happens to light up would
+# shift the keys' pick by one (and a menu closed under a pointer that has not moved does not open again at the next
+# click on the same spot).
 open_menu() { # open_menu <control> <right|key> <Escape|down:n|up:n>
     if [ "$2" = right ]; then
         pointer "$1" 50 50 click --delay 1 3
@@ -305,6 +308,8 @@ open_menu() { # open_menu <control> <right|key> <Escape|down:n|up:n>
         settle
         xdotool key "$2"
     fi
+    settle
+    xdotool mousemove 0 0
     settle
     case $3 in
     Escape) xdotool key Escape ;;
