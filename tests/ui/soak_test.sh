@@ -53,12 +53,10 @@ done
 source "$(dirname "$0")/x11_session.sh"
 
 [ -n "$seed" ] || seed=$(((RANDOM << 15 | RANDOM) % 1000000))
-if [ -n "$plan_in" ]; then
-    echo "soak plan: $plan_in"
-else
-    echo "soak seed: $seed (replay: --seed $seed)"
-fi
 RANDOM=$seed
+actions_from="--seed $seed" # what replays this run
+[ -n "$plan_in" ] && actions_from="--plan $plan_in"
+echo "soak test; this run replays with: $actions_from"
 
 # --- The plan. Every random choice is made here, from the seed alone and never from what the window shows, so that
 # a seed always gives the same actions. Texts are named by a seed of their own, for soak_text to write.
@@ -411,15 +409,11 @@ recent=()
 
 soak_failed() { # soak_failed <what went wrong...>: reports it with the way to replay it, and ends the test
     echo "FAIL: after action $n: $*"
-    echo "  seed $seed; the last actions (all of them in $OUT/soak_plan.txt):"
+    echo "  $actions_from; the last actions (all of them in $OUT/soak_plan.txt):"
     printf '    %s\n' "${recent[@]}"
     screenshot "$OUT/soak_failure.png"
     echo "  screenshot: $OUT/soak_failure.png"
-    if [ -n "$plan_in" ]; then
-        echo "  replay: soak_test.sh <kestrilo> <helpers> <output> --plan $plan_in --seconds 0 --actions $n"
-    else
-        echo "  replay: soak_test.sh <kestrilo> <helpers> <output> --seed $seed --seconds 0 --actions $n"
-    fi
+    echo "  replay: soak_test.sh <kestrilo> <helpers> <output> $actions_from --seconds 0 --actions $n"
     failed=$((failed + 1))
     x11_finish
     exit 1
