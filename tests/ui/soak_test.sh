@@ -10,10 +10,10 @@
 #
 #   soak_test.sh <kestrilo> <folder of the x11 helpers> <output folder> [options]
 #     --seed N       the random sequence (default: a new one, printed at the start); or KESTRILO_SOAK_SEED=N
-#     --seconds N    stop after N seconds of actions, 0 for no limit (default 55); or KESTRILO_SOAK_SECONDS=N
+#     --seconds N    stop after N seconds of actions, 0 for no limit (default 57); or KESTRILO_SOAK_SECONDS=N
 #     --actions N    stop after N actions, 0 for no limit (default 0); or KESTRILO_SOAK_ACTIONS=N
 #     --plan FILE    carry out the actions in FILE instead: the soak_plan.txt of an earlier run, perhaps cut down
-# CTest runs the short form, about a minute. The long form, a few thousand actions (10 to 20 minutes):
+# CTest runs the short form, about a minute. The long form, a few thousand actions (10 to 15 minutes):
 #   bash tests/ui/soak_test.sh build/app/kestrilo build/tests/ui /tmp/soak --seconds 0 --actions 4000
 # A failure prints the seed, the action's number and the last actions, and saves soak_failure.png; the same seed
 # with --seconds 0 --actions <number> replays the run up to the failure. Every run writes its actions to
@@ -34,7 +34,7 @@ X11_TOOLS=$2
 OUT=$3
 shift 3
 seed=${KESTRILO_SOAK_SEED:-}
-seconds=${KESTRILO_SOAK_SECONDS:-55}
+seconds=${KESTRILO_SOAK_SECONDS:-57}
 max_actions=${KESTRILO_SOAK_ACTIONS:-0}
 plan_in=
 while [ $# -gt 0 ]; do
