@@ -1,19 +1,29 @@
+#include "app/command_line.h"
 #include "ui/application_look.h"
 #include "ui/application_title.h"
 #include "ui/main_form.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translation.h"
+#include "ui/termination_signals.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Answered before Qt starts, so that they need no display.
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(ui::ApplicationTitle());
-    QApplication::setApplicationVersion(QStringLiteral("3.0.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTRILO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrilo"));
     QApplication::setWindowIcon(ui::ProgramIcon());
     ui::ApplyApplicationLook(application);
+    ui::LoadQtTranslation(application);
+    ui::QuitOnTerminationSignals(application);
 
     TMainForm MainForm;
+    ui::FitWindowFont(MainForm);
     MainForm.show();
     return QApplication::exec();
 }

@@ -3,7 +3,9 @@
 
 #include "engine/charsets.h"
 #include "engine/generator.h"
+#include "engine/high_resolution_counter.h"
 #include "engine/strength.h"
+#include "engine/strength_meter.h"
 
 #include <random>
 
@@ -28,6 +30,18 @@ BENCHMARK(BM_LargestList<BaselineGenPassword>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The generator's floor for that list: only its counter reads, two per character of every candidate.
+void BM_LargestListCounterReads(benchmark::State& state) {
+    constexpr long Reads = 2L * ListCount * 10 * 255;
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (long i = 0; i < Reads; ++i)
+            sum += engine::ReadHighResolutionCounter();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LargestListCounterReads)->Name("LargestList/counterReads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An own alphabet of `size` entries, cycling through the printable characters.
 std::string OwnAlphabet(std::size_t size) {
     std::string alphabet(size, ' ');
@@ -44,16 +58,34 @@ void BM_Password(benchmark::State& state) {
 }
 BENCHMARK(BM_Password)->Name("Password/alphabet")->Arg(89)->Arg(1000000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_PassStrength(benchmark::State& state) {
+// A text of `length` characters drawn evenly from all four classes.
+std::string RandomText(std::size_t length) {
     std::mt19937 random(1);
-    std::string text(static_cast<std::size_t>(state.range(0)), ' ');
+    std::string text(length, ' ');
     for (char& c : text)
         c = AllClasses[random() % AllClasses.size()];
+    return text;
+}
+
+void BM_PassStrength(benchmark::State& state) {
+    const std::string text = RandomText(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::PassStrength(text));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PassStrength)->Arg(255)->Arg(100000);
+
+// The score with each arithmetic, side by side, whichever one PassStrength uses in this build.
+template <class Arithmetic> void BM_ScoreArithmetic(benchmark::State& state) {
+    const std::string text = RandomText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::BasicStrengthMeter<Arithmetic>(text.size()).Measure(text));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScoreArithmetic<engine::PortableScoreArithmetic>)->Name("PassStrength/portable")->Arg(255);
+#ifdef KESTRILO_HAS_X87_SCORE
+BENCHMARK(BM_ScoreArithmetic<engine::X87ScoreArithmetic>)->Name("PassStrength/x87")->Arg(255);
+#endif
 
 void BM_Counter(benchmark::State& state) {
     for (auto _ : state)
@@ -67,6 +99,10 @@ int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
                          {
                              {"LargestList/engine", "LargestList/baseline", 0.5},
+                             {"LargestList/engine", "LargestList/counterReads", 1.6},
                              {"Password/alphabet/1000000", "Password/alphabet/89", 3.0},
+#ifdef KESTRILO_HAS_X87_SCORE
+                             {"PassStrength/portable/255", "PassStrength/x87/255", 3.0},
+#endif
                          });
 }

@@ -14,10 +14,16 @@ std::string RatioName(const benchmark::BenchmarkName& name) {
 } // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-    for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            seconds_[RatioName(run.run_name)] =
-                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+    // With --benchmark_repetitions the ratios take each benchmark's median, which a busy machine disturbs less
+    // than any single run.
+    for (const Run& run : runs) {
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        const std::string name = RatioName(run.run_name);
+        if ((run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.contains(name)) || median)
+            seconds_[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (median)
+            medians_.insert(name);
+    }
     ConsoleReporter::ReportRuns(runs);
 }
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
 private:
     std::vector<Ratio> ratios_;
     std::map<std::string, double> seconds_;
+    std::set<std::string> medians_; // the benchmarks whose median has come
 };
 
 // Runs the registered benchmarks with `ratios` reported at the end; the process's exit code.

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -79,6 +80,45 @@ BENCHMARK(BM_PasteAndCheck)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A line of the given length drawn from the alphabet of the largest list, with its score's tail.
+QString ListLine(int length, unsigned seed) {
+    const std::string alphabet = *engine::GenAlphabet(true, true, true, true);
+    QString line(length, Qt::Uninitialized);
+    for (QChar& c : line) {
+        seed = seed * 1103515245u + 12345u;
+        c = QLatin1Char(alphabet[(seed >> 16) % alphabet.size()]);
+    }
+    return line + QStringLiteral(" - 93%");
+}
+
+// Repaints the list holding the lines, scrolled fully right across the extent a generated 255-character list has:
+// what a person sees when hovering, selecting or uncovering the window.
+void ListRepaint(benchmark::State& state, const QStringList& lines) {
+    TMainForm form;
+    form.PassList->click();
+    form.show();
+    form.GnrtdList->addItems(lines);
+    form.GnrtdList->SetHorizontalExtent(form.GnrtdList->LineWidth(ListLine(255, 1)) + ui::SizingFrameWidth);
+    form.GnrtdList->selectAll();
+    QApplication::processEvents();
+    form.GnrtdList->horizontalScrollBar()->setValue(form.GnrtdList->horizontalScrollBar()->maximum());
+    for (auto _ : state)
+        form.GnrtdList->viewport()->repaint();
+}
+
+void BM_ListRepaintShortLines(benchmark::State& state) {
+    QStringList lines;
+    for (int i = 0; i < ListCount; ++i)
+        lines.append(ListLine(255, static_cast<unsigned>(i)));
+    ListRepaint(state, lines);
+}
+BENCHMARK(BM_ListRepaintShortLines)->Name("ListRepaint/255-character lines")->Unit(benchmark::kMicrosecond);
+
+void BM_ListRepaintLongLine(benchmark::State& state) {
+    ListRepaint(state, {ListLine(5'000'000, 7)});
+}
+BENCHMARK(BM_ListRepaintLongLine)->Name("ListRepaint/5000000-character line")->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,5 +130,6 @@ int main(int argc, char** argv) {
                          {
                              {"LargestList/window", "LargestList/engine", 1.3},
                              {"PasteAndCheck/lines/100000", "PasteAndCheck/lines/10000", 12.0},
+                             {"ListRepaint/5000000-character line", "ListRepaint/255-character lines", 2.0},
                          });
 }

@@ -34,11 +34,11 @@ public:
         const std::size_t blocks = blockTaken_.size();
         for (std::size_t step = treeTop_; step > 0; step /= 2) {
             const std::size_t next = block + step;
-            if (next > blocks)
-                continue;
-            const std::uint64_t present = step * BlockEntries - tree_[next];
+            // A range past the last block is never stepped over; its count is read from the unused tree_[0].
+            const bool inside = next <= blocks;
+            const std::uint64_t present = step * BlockEntries - tree_[inside ? next : 0];
             // All ones when the entry lies beyond this range: a mask, which the compiler keeps free of jumps.
-            const std::uint64_t beyond = std::uint64_t{0} - static_cast<std::uint64_t>(rank >= present);
+            const std::uint64_t beyond = std::uint64_t{0} - static_cast<std::uint64_t>(inside && rank >= present);
             block += step & beyond;
             rank -= present & beyond;
         }

@@ -1,15 +1,11 @@
 #include "engine/generator.h"
 
 #include "engine/char_pool.h"
+#include "engine/high_resolution_counter.h"
 #include "engine/strength_meter.h"
 
 #include <array>
-#include <chrono>
 #include <cmath>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 
 namespace engine {
 
@@ -28,19 +24,6 @@ CounterSource counterSource = &HighResolutionCounter;
 
 // The process-wide seed; every draw reseeds it first, so it carries nothing from one draw to the next.
 std::uint32_t seed = 0;
-
-// The default counter is read inline: the reseeds are the generator's floor.
-inline std::uint32_t ReadCounter() {
-#if defined(__x86_64__) || defined(__i386__)
-    return static_cast<std::uint32_t>(__rdtsc());
-#else
-    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-#endif
-}
-
-inline void Reseed() {
-    seed = counterSource == &HighResolutionCounter ? ReadCounter() : counterSource();
-}
 
 // A number in 0 .. n - 1: the high 32 bits of the advanced seed times n, for an n of any width.
 inline std::uint64_t Draw(std::uint64_t n) {
@@ -82,45 +65,48 @@ inline std::uint64_t RoundedSqrt(std::uint64_t x) {
     return RoundedSqrtOf(x, s);
 }
 
-} // namespace
-
-std::uint32_t HighResolutionCounter() {
-    return ReadCounter();
-}
-
-CounterSource SetCounterSource(CounterSource source) {
-    const CounterSource previous = counterSource;
-    counterSource = source ? source : &HighResolutionCounter;
-    return previous;
-}
-
-std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uint8_t candidates) {
-    // From an empty alphabet no character could ever be drawn.
-    if (alphabet.empty() || length == 0)
-        return {};
-    const int rounds = candidates == 0 ? 1 : candidates;
-
+// Draws `rounds` candidates of `length` characters, reading the counter through `readCounter`.
+template <class Counter>
+std::string Generate(std::string_view alphabet, std::uint8_t length, int rounds, Counter readCounter) {
     // The pool's memory is kept from call to call: for a long alphabet, a fresh allocation for every password of a
     // list would cost more than drawing the password. It is moved into a local for the draws so that the compiler
     // can keep its fields in registers.
     thread_local CharPool sparePool;
     CharPool pool = std::move(sparePool);
     pool.Reset(alphabet.size());
-    const auto drawCharacter = [&pool, alphabet] {
-        Reseed();
+
+    // Each character reseeds before each of its two draws. The two counter readings of the next character are
+    // taken while this one is placed: its place in the pool, and so the next character, waits on the readings,
+    // while the readings wait on nothing. Only their moment changes, and a reading's value is nothing but that
+    // moment. Exactly two readings are taken per character, in order.
+    std::size_t charactersLeft = static_cast<std::size_t>(rounds) * length;
+    std::uint32_t nextFirst = readCounter();
+    std::uint32_t nextSecond = readCounter();
+    const auto drawCharacter = [&] {
+        const std::uint32_t first = nextFirst, second = nextSecond;
+        if (--charactersLeft > 0) {
+            nextFirst = readCounter();
+            nextSecond = readCounter();
+        }
         if (pool.Size() <= RefillLimit)
             pool.Refill();
         const std::uint64_t n = pool.Size();
+        seed = first;
         const std::uint64_t d = Draw(n);
-        Reseed();
+        seed = second;
         const std::uint64_t e = Draw(n);
         const std::uint64_t p = RoundedSqrt(d * e);
         return alphabet[pool.Take(p == 0 ? 1 : p)];
     };
 
     // Each candidate is scored while the next one is drawn: the score is one long chain of dependent steps and the
-    // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order.
-    StrengthMeter meter(length);
+    // draws wait on the counter, so interleaved the two mostly overlap. Candidates are still judged in order. The
+    // meter, with its table of terms, is kept for the next call, which mostly asks for the same length; like the
+    // pool, it is moved into a local for the work.
+    thread_local StrengthMeter spareMeter = StrengthMeter::Tabled(1);
+    StrengthMeter meter = std::move(spareMeter);
+    if (meter.Length() != length)
+        meter = StrengthMeter::Tabled(length);
     std::array<std::array<char, 255>, 2> buffers{};
     maximus best;
     // The first candidate becomes the best; a later one only when strictly stronger, so the earliest of equals wins.
@@ -148,7 +134,31 @@ std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uin
     const auto& last = buffers[(rounds - 1) % 2];
     judge(last, meter.Measure(std::string_view(last.data(), length)), rounds == 1);
     sparePool = std::move(pool);
+    spareMeter = std::move(meter);
     return std::move(best.text);
+}
+
+} // namespace
+
+std::uint32_t HighResolutionCounter() {
+    return ReadHighResolutionCounter();
+}
+
+CounterSource SetCounterSource(CounterSource source) {
+    const CounterSource previous = counterSource;
+    counterSource = source ? source : &HighResolutionCounter;
+    return previous;
+}
+
+std::string GenPassword(std::string_view alphabet, std::uint8_t length, std::uint8_t candidates) {
+    // From an empty alphabet no character could ever be drawn.
+    if (alphabet.empty() || length == 0)
+        return {};
+    const int rounds = candidates == 0 ? 1 : candidates;
+    // The default counter is read inline.
+    if (counterSource == &HighResolutionCounter)
+        return Generate(alphabet, length, rounds, [] { return ReadHighResolutionCounter(); });
+    return Generate(alphabet, length, rounds, counterSource);
 }
 
 } // namespace engine

@@ -2,13 +2,12 @@
 
 #include "engine/strength_meter.h"
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
-
-using Extended = StrengthMeter::Extended;
 
 constexpr std::string_view ScoreSeparator = " - ";
 
@@ -29,9 +28,22 @@ double PassStrength(std::string_view text) {
 }
 
 std::string PercentText(double score) {
-    // score * 100 is exact in the extended format; nearbyint rounds half to even in the default rounding mode.
-    const Extended percent = std::nearbyint(static_cast<Extended>(score) * 100.0L);
-    return std::to_string(static_cast<long long>(percent)) + '%';
+    // The score is significand * 2^-fractionBits; the significand times 100 needs at most 60 bits, so the hundredfold
+    // score is exact in integers and only its rounding to a whole number is left: to nearest, half to even.
+    const auto bits = std::bit_cast<std::uint64_t>(score);
+    constexpr std::uint64_t ImplicitBit = std::uint64_t{1} << 52;
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t significand = (bits & (ImplicitBit - 1)) | (biased == 0 ? 0 : ImplicitBit);
+    const int fractionBits = 1075 - (biased == 0 ? 1 : biased); // at least 52 for a score of 1 or less
+    std::uint64_t percent = 0;
+    if (fractionBits < 64) { // else the score is below 2^-4 and rounds to 0
+        const std::uint64_t hundredfold = significand * 100;
+        const std::uint64_t rest = hundredfold & ((std::uint64_t{1} << fractionBits) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (fractionBits - 1);
+        percent = hundredfold >> fractionBits;
+        percent += rest > half || (rest == half && (percent & 1) != 0);
+    }
+    return std::to_string(percent) + '%';
 }
 
 std::string ScoredLine(std::string_view password) {

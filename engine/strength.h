@@ -14,7 +14,7 @@ double CharWeight(char c, double base);
 // Score from 0 to 1. Meant for non-empty texts; the empty text scores 0.
 double PassStrength(std::string_view text);
 
-// The score as a whole percent: "0%" to "100%".
+// A score from 0 to 1 as a whole percent, "0%" to "100%": the exact hundredfold score rounded half to even.
 std::string PercentText(double score);
 
 // "<password> - <percent>%", the form a rated password takes in the list.

@@ -1,38 +1,48 @@
 #pragma once
 
+#include "engine/portable_score_arithmetic.h"
+#include "engine/x87_score_arithmetic.h"
+
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-// Scores must come out bit for bit as the 80-bit extended arithmetic gives them: every step is rounded to a 64-bit
-// significand, and every stored value once more to double. Elsewhere long double is a different format.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Kestrilo needs long double to be the 80-bit extended format (64-bit significand), as on x86 with g++");
-
 // The strength score of texts of one length, built a character at a time, so that the generator can score one
-// candidate while it draws the next.
-class StrengthMeter {
-public:
-    using Extended = long double;
+// candidate while it draws the next. Scores come out bit for bit as the 80-bit extended arithmetic gives them: every
+// step rounded to a 64-bit significand, every stored value once more to double. `Arithmetic` does those steps.
+template <class Arithmetic> class BasicStrengthMeter {
+    using Value = typename Arithmetic::Value; // a stored value, in the form the arithmetic works with
 
+public:
     // Prepares for texts of `length` characters (at least 1).
-    explicit StrengthMeter(std::size_t length) : base_(static_cast<double>(100.0L / (4.0L * length))) {
+    explicit BasicStrengthMeter(std::size_t length) : length_(length), base_(Arithmetic::Base(length)) {
         // The weight depends only on the kind, so the five possible weights are formed once.
         for (int kind = 0; kind < 5; ++kind)
-            weights_[kind] = Weight(kind, base_);
+            weights_[kind] = Arithmetic::Weight(kind, base_);
     }
 
-    // The weight of a kind times base: 2.2L and 3.7L are the extended format's nearest values, which is what the
-    // weights are.
-    static double Weight(int kind, double base) {
-        constexpr std::array<Extended, 5> KindWeights = {0.0L, 1.0L, 2.0L, 2.2L, 3.7L};
-        return static_cast<double>(KindWeights[kind] * base);
+    // A meter for many texts of one length, such as the generator's candidates: the term of every position and
+    // kind is formed once, here, instead of for every character of every text.
+    static BasicStrengthMeter Tabled(std::size_t length) {
+        BasicStrengthMeter meter(length);
+        meter.terms_.resize((length + 1) * 5);
+        for (std::size_t position = 2; position <= length; ++position)
+            for (int kind = 0; kind < 5; ++kind)
+                meter.terms_[position * 5 + kind] = Arithmetic::Term(position, meter.weights_[kind]);
+        return meter;
     }
+
+    std::size_t Length() const { return length_; }
 
     static int Kind(char c) { return KindTable[static_cast<unsigned char>(c)]; }
+
+    // The weight of a kind times base.
+    static double Weight(int kind, double base) {
+        return Arithmetic::ToDouble(Arithmetic::Weight(kind, Arithmetic::FromDouble(base)));
+    }
 
     // Begins a text with its first character, which has no position factor and no neighbour.
     void Start(char first) {
@@ -46,21 +56,17 @@ public:
     void Add(char c) {
         const int kind = Kind(c);
         ++position_;
-        const Extended factor = static_cast<Extended>(position_) / 20.0L + 1.5L;
-        const double t = static_cast<double>(factor * weights_[kind]);
-        if (c == previous_)
-            score_ = static_cast<double>(t / 45.0L + score_);
-        else
-            score_ = static_cast<double>(static_cast<Extended>(score_) + t);
+        const Value t = terms_.empty() ? Arithmetic::Term(position_, weights_[kind]) : terms_[position_ * 5 + kind];
+        score_ = c == previous_ ? Arithmetic::AddRepeated(score_, t) : Arithmetic::AddDifferent(score_, t);
         if (kind == previousKind_)
-            score_ = static_cast<double>(t / 20.0L + score_);
+            score_ = Arithmetic::AddSameKind(score_, t);
         previous_ = c;
         previousKind_ = kind;
     }
 
     // The score of the characters so far, as a number from 0 to 1.
     double Score() const {
-        const double r = static_cast<double>(score_ / 100.0L);
+        const double r = Arithmetic::Ratio(score_);
         return r > 1.0 ? 1.0 : r;
     }
 
@@ -88,12 +94,22 @@ private:
         return kinds;
     }();
 
-    double base_;
-    std::array<double, 5> weights_{};
-    double score_ = 0.0;
+    std::size_t length_;
+    Value base_;
+    std::array<Value, 5> weights_{};
+    std::vector<Value> terms_; // for a tabled meter, the term of each position and kind at [position * 5 + kind]
+    Value score_{};
     std::size_t position_ = 0;
     char previous_ = 0;
     int previousKind_ = 0;
 };
+
+// The build's choice: the hardware's extended format where there is one, the integer form elsewhere or when the
+// build asks for it.
+#if defined(KESTRILO_HAS_X87_SCORE) && !defined(KESTRILO_PORTABLE_SCORE)
+using StrengthMeter = BasicStrengthMeter<X87ScoreArithmetic>;
+#else
+using StrengthMeter = BasicStrengthMeter<PortableScoreArithmetic>;
+#endif
 
 } // namespace engine

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing (through sudo when not root), then builds the program and starts it as the user who ran
+# this command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh run
-cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKESTRILO_BUILD_TESTS=OFF -DKESTRILO_BUILD_BENCH=OFF
+
+# Started with sudo: the packages are in; the building and the program belong to the user who ran sudo.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    echo "Building and starting Kestrilo as $SUDO_USER, who ran sudo: a desktop program needs no root."
+    runtime=/run/user/$(id -u "$SUDO_USER")
+    [ -d "$runtime" ] && export XDG_RUNTIME_DIR=$runtime
+    exec sudo -u "$SUDO_USER" --preserve-env=DISPLAY,XAUTHORITY,WAYLAND_DISPLAY,XDG_RUNTIME_DIR,XDG_SESSION_TYPE \
+        bash scripts/run.sh
+fi
+
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-run --parallel "$(nproc)" --target kestrilo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,34 +1,92 @@
 #include "ui/application_look.h"
 
+#include "ui/caption_fit.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QStandardPaths>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace ui {
 
 namespace {
 
-constexpr const char* TahomaPath = "/usr/share/wine/fonts/tahoma.ttf";
-constexpr int FontPixels = 11; // 8 point at 96 dpi
+constexpr int DesignPixels = 11;  // Tahoma at 8 point and 96 dpi: the size the controls were made for
+constexpr int SmallestPixels = 7; // smaller text is hard to read; fitting stops here
+
+// Tahoma's family where it is installed: through fontconfig, else Wine's copy, which Wine keeps out of fontconfig's
+// folders. Empty where there is none.
+QString TahomaFamily() {
+    static const QString family = [] {
+        const QString tahoma = QStringLiteral("Tahoma");
+        if (QFontDatabase::hasFamily(tahoma))
+            return tahoma;
+        const QString wine =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/tahoma.ttf"));
+        const int id = wine.isEmpty() ? -1 : QFontDatabase::addApplicationFont(wine);
+        return id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QString();
+    }();
+    return family;
+}
+
+// The families the window may use, first choice first: Tahoma, which it was designed with; the system's sans font,
+// which the user chose; then two that Debian ships and that set text narrower than most sans fonts.
+QStringList CandidateFamilies() {
+    QStringList families;
+    if (!TahomaFamily().isEmpty())
+        families.append(TahomaFamily());
+    QFont systemSans = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    systemSans.setStyleHint(QFont::SansSerif);
+    families.append(QFontInfo(systemSans).family());
+    for (const QString& narrower : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")})
+        if (QFontDatabase::hasFamily(narrower))
+            families.append(narrower);
+    families.removeDuplicates();
+    return families;
+}
+
+QFont ProgramFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    // Full hinting rounds every glyph up to whole pixels and widens the captions: hint only up and down.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    // Set rather than inherited, so that a bold or slanted application font set later does not show through.
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setStretch(QFont::AnyStretch); // a condensed family stays condensed
+    return font;
+}
+
+// The largest font, and at each size the first family, at which every caption of the window fits; the smallest size
+// of the first family where none does.
+QFont FittingFont(QWidget& window, const QStringList& families) {
+    for (int pixels = DesignPixels; pixels >= SmallestPixels; --pixels) {
+        for (const QString& family : families) {
+            const QFont font = ProgramFont(family, pixels);
+            window.setFont(font);
+            if (CaptionOverrun(window) <= 0)
+                return font;
+        }
+    }
+    return ProgramFont(families.first(), SmallestPixels);
+}
 
 } // namespace
 
 void ApplyApplicationLook(QApplication& application) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    application.setFont(ProgramFont(CandidateFamilies().first(), DesignPixels));
+}
 
-    QFont font;
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(TahomaPath));
-    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    if (!families.isEmpty()) {
-        font = QFont(families.first());
-    } else {
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setStyleHint(QFont::SansSerif);
-    }
-    font.setPixelSize(FontPixels);
-    application.setFont(font);
+void FitWindowFont(QWidget& window) {
+    const QFont font = FittingFont(window, CandidateFamilies());
+    window.setFont(font);
+    QApplication::setFont(font);
 }
 
 } // namespace ui

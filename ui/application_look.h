@@ -1,11 +1,18 @@
 #pragma once
 
 class QApplication;
+class QWidget;
 
 namespace ui {
 
-// The look every window of the program shares: the Fusion style and Tahoma at 8 point (11 pixels), loaded from
-// Wine's Tahoma-metric font where it is installed, else the system's sans font at the same size.
+// The look every window of the program shares: the Fusion style, and the program's first choice of font (Tahoma
+// at 8 point, 11 pixels, where it is installed, else the system's sans font at that size) for the application.
 void ApplyApplicationLook(QApplication& application);
+
+// Gives the window its font as a font of its own, which a font that a platform theme sets for the application later
+// does not replace: Tahoma at 11 pixels where it is installed and its captions fit; otherwise the family and the
+// largest size, among the fallbacks installed, at which every caption of the window fits the room its control
+// gives it. The application takes the same font, for the dialogs and menus.
+void FitWindowFont(QWidget& window);
 
 } // namespace ui

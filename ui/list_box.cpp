@@ -1,51 +1,33 @@
 #include "ui/list_box.h"
 
+#include "ui/list_line_delegate.h"
+
 #include <QEvent>
-#include <QFontMetrics>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
+#include <QKeyEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
-namespace {
-
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ListBox::LineHeight};
-    }
-};
-
-} // namespace
-
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+ListBox::ListBox(QWidget* parent) : QListWidget(parent), painter_(std::make_unique<LinePainter>(font())) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false);
+    // Every line has the same size, the delegate's: the view then asks for one size, not one per line.
     setUniformItemSizes(true);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setItemDelegate(new FixedHeightDelegate(this));
-    MeasureCharacters();
+    setItemDelegate(new ListLineDelegate(this));
 }
 
 void ListBox::SetHorizontalExtent(int extent) {
     horizontalExtent_ = std::max(0, extent);
-    updateGeometries();
+    // The lines' size changed: the view lays them out again and sizes its scroll range to them.
+    doItemsLayout();
 }
 
-int ListBox::LineWidth(const QString& line) const {
-    // Summing the characters' advances measures a line in time linear in its length; a generated list is
-    // measured line by line.
-    int width = 0;
-    for (const QChar c : line)
-        width += c.unicode() < advances_.size() ? advances_[c.unicode()] : fontMetrics().horizontalAdvance(c);
-    return width;
+int ListBox::LineWidth(QStringView line) const {
+    return static_cast<int>(std::lround(TextMargin + painter_->Width(line)));
 }
 
 void ListBox::Deselect(const std::vector<bool>& rows) {
@@ -71,25 +53,20 @@ void ListBox::Deselect(const std::vector<bool>& rows) {
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-void ListBox::MeasureCharacters() {
-    const QFontMetrics metrics = fontMetrics();
-    for (std::size_t i = 0; i < advances_.size(); ++i)
-        advances_[i] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(i)));
-}
-
 void ListBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
-        MeasureCharacters();
+        painter_ = std::make_unique<LinePainter>(font());
     QListWidget::changeEvent(event);
 }
 
-void ListBox::updateGeometries() {
-    QListWidget::updateGeometries();
-    // The view would size the sideways scroll range to its lines; the list's own extent replaces it.
-    QScrollBar* bar = horizontalScrollBar();
-    const int page = viewport()->width();
-    bar->setPageStep(page);
-    bar->setRange(0, std::max(0, horizontalExtent_ - page));
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    // The view's own copy would take the focus line's text, percent and all.
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void FitListScroll(ListBox& list) {

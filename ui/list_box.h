@@ -1,19 +1,23 @@
 #pragma once
 
+#include "ui/line_painter.h"
+
 #include <QListWidget>
 
-#include <array>
+#include <memory>
 #include <vector>
 
 namespace ui {
 
 // A list of text lines in the order they are added, with extended selection, a fixed line height, and a sideways
-// scroll width that only SetHorizontalExtent changes, however long the lines are.
+// scroll width that only SetHorizontalExtent changes, however long the lines are. Lines of any length are cheap to
+// show: only what can be seen of them is drawn.
 class ListBox : public QListWidget {
     Q_OBJECT
 
 public:
     static constexpr int LineHeight = 13;
+    static constexpr int TextMargin = 2; // blank before a line's text
 
     explicit ListBox(QWidget* parent = nullptr);
 
@@ -25,18 +29,23 @@ public:
     // list, however many lines change.
     void Deselect(const std::vector<bool>& rows);
 
-    // A line's width in the list's font, as the sideways scroll width is measured.
-    int LineWidth(const QString& line) const;
+    // A line's width as the list draws it, its margin included, to the nearest whole pixel.
+    int LineWidth(QStringView line) const;
+
+    // Measures and draws the lines' text in the list's font.
+    const LinePainter& Painter() const { return *painter_; }
+
+signals:
+    // The copy key (Ctrl+C) was pressed; the window decides what a copy of the list holds.
+    void copyRequested();
 
 protected:
-    void updateGeometries() override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void MeasureCharacters();
-
     int horizontalExtent_ = 0;
-    std::array<int, 0x500> advances_{}; // of the code points up to the Cyrillic block: all a password's characters
+    std::unique_ptr<LinePainter> painter_;
 };
 
 // The sizing border of a window at 96 dpi, which the sideways scroll width keeps free beyond the widest line.

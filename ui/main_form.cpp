@@ -3,6 +3,7 @@
 #include "engine/charsets.h"
 #include "engine/generator.h"
 #include "engine/strength.h"
+#include "ui/arrow_key_focus.h"
 #include "ui/clipboard.h"
 #include "ui/command_error.h"
 #include "ui/dialogs.h"
@@ -17,8 +18,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +30,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -103,12 +108,14 @@ void TMainForm::CreateControls() {
         auto* edit = new QLineEdit(text, this);
         edit->setGeometry(geometry);
         edit->setValidator(new ui::Win1251Validator(edit));
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no limit of its own, where Qt's is 32,767
         return edit;
     };
     const auto makeButton = [this](const QString& caption, QRect geometry) {
         auto* button = new QPushButton(caption, this);
         button->setGeometry(geometry);
-        button->setAutoDefault(false);
+        // No button is the window's default, but Enter clicks the one with the focus.
+        button->setAutoDefault(true);
         return button;
     };
 
@@ -195,17 +202,25 @@ void TMainForm::ConnectEvents() {
     for (QCheckBox* box : {Digits, Words, UCase, Symbols})
         connect(box, &QCheckBox::toggled, this, &TMainForm::CheckBoxSelClick);
 
-    // A radio button's handler runs only when it becomes checked: once per change of the output mode.
-    for (QRadioButton* mode : {OnePass, PassList})
+    // A radio button's handler runs only when it becomes checked: once per change of the output mode. Only the
+    // checked one is a tab stop; a click still gives the other the focus.
+    for (QRadioButton* mode : {OnePass, PassList}) {
+        const auto tabStopWhenChecked = [mode](bool checked) {
+            mode->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        tabStopWhenChecked(mode->isChecked());
+        connect(mode, &QRadioButton::toggled, this, tabStopWhenChecked);
         connect(mode, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
                 GenTypeClick();
         });
+    }
 
     connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
     connect(N2, &QAction::triggered, this, &TMainForm::CopyBtnClick);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connect(GnrtdList, &ui::ListBox::copyRequested, this, &TMainForm::CopyBtnClick);
     connect(PopupMenu, &QMenu::aboutToShow, this, &TMainForm::PopupMenuPopup);
     connect(GnrtdPass, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });
@@ -214,12 +229,27 @@ void TMainForm::ConnectEvents() {
 }
 
 void TMainForm::SetTabOrder() {
-    // The group box's boxes come first, in their own order; the spin button is no tab stop.
-    QWidget* const order[] = {DictRedact, Digits,  Words,      UCase,     Symbols,   GnrtdPass,
-                              GenBtn,     ExitBtn, PassLength, CopyBtn,   Dict,      CheckBtn,
-                              OwnPass,    OnePass, PassList,   PStrength, GnrtdList, PassCount};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // Each parent's controls in tab order; the group box, first on the window, holds the class switches.
+    const std::vector<QWidget*> boxControls{DictRedact, Digits, Words, UCase, Symbols};
+    const std::vector<QWidget*> windowControls{GnrtdPass, GenBtn,    ExitBtn,   PassLength, CopyBtn,
+                                               Dict,      UpDownBtn, CheckBtn,  OwnPass,    OnePass,
+                                               PassList,  PStrength, GnrtdList, PassCount};
+    // Qt chains only controls that take the focus. The spin button, which Tab never stops at, is chained while it
+    // does, so that Tab from it, when the arrow keys gave it the focus, goes on to its neighbour.
+    const Qt::FocusPolicy spinPolicy = UpDownBtn->focusPolicy();
+    UpDownBtn->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = nullptr;
+    for (const std::vector<QWidget*>* controls : {&boxControls, &windowControls})
+        for (QWidget* control : *controls) {
+            if (previous)
+                setTabOrder(previous, control);
+            previous = control;
+        }
+    UpDownBtn->setFocusPolicy(spinPolicy);
+
+    auto* arrowKeys = new ui::ArrowKeyFocus(this);
+    arrowKeys->AddControls(boxControls);
+    arrowKeys->AddControls(windowControls);
 }
 
 void TMainForm::NameControls() {
@@ -282,6 +312,19 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 void TMainForm::FollowBottomEdge() {
     for (QPushButton* button : {GenBtn, CheckBtn, CopyBtn, ExitBtn})
         button->move(button->x(), height() - ButtonsBottomGap);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the focused control's context menu, where the menu key opens it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        if (QWidget* focused = focusWidget()) {
+            const QPoint pos = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, pos, focused->mapToGlobal(pos), event->modifiers());
+            QCoreApplication::sendEvent(focused, &menu);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

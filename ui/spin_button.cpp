@@ -10,10 +10,11 @@ namespace ui {
 
 namespace {
 
-// A black triangle of four rows, 1, 3, 5 and 7 pixels wide, centred in a 9 x 6 cell with a clear row above and below.
-void DrawArrow(QPainter& painter, QPoint cellTopLeft, bool up) {
+// A triangle of four rows, 1, 3, 5 and 7 pixels wide, centred in a 9 x 6 cell with a clear row above and below, in
+// the button text's colour (black in the default palette), so that it shows on any theme.
+void DrawArrow(QPainter& painter, QPoint cellTopLeft, bool up, const QColor& colour) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    painter.setBrush(colour);
     for (int row = 0; row < 4; ++row) {
         const int width = 2 * row + 1;
         const int y = up ? 1 + row : 4 - row;
@@ -57,7 +58,15 @@ void SpinButton::paintEvent(QPaintEvent*) {
         option.state |= (pressed_ == half && pointerOverPressed_) ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
         const QRect r = option.rect;
-        DrawArrow(painter, QPoint(r.x() + (r.width() - 9) / 2, r.y() + (r.height() - 6) / 2), half == Half::Up);
+        DrawArrow(painter, QPoint(r.x() + (r.width() - 9) / 2, r.y() + (r.height() - 6) / 2), half == Half::Up,
+                  palette().color(QPalette::ButtonText));
+    }
+    // The arrow keys can bring the focus here; it shows as on other controls.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }
 

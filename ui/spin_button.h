@@ -8,7 +8,8 @@ namespace ui {
 // A spin button: an up half above a down half, each with a small arrow. A half fires when the left button is
 // released over it; while the button is held on a half, it also fires 400 ms after the press and then every
 // 100 ms for as long as the pointer stays over it. With the focus, the Up key and the space bar fire the up half
-// and the Down key the down half. It is no tab stop, and a click gives it no focus.
+// and the Down key the down half. It is no tab stop, and a click gives it no focus: only the arrow keys bring the
+// focus to it from its neighbours.
 class SpinButton : public QWidget {
     Q_OBJECT
 

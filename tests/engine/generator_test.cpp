@@ -141,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GeneratorTest, ReseedsTwicePerCharacterOfEveryCandidate) {
+    static std::uint32_t reads;
+    reads = 0;
+    SetCounterSource([] { return ++reads; });
+    for (const auto& [alphabet, length, candidates] :
+         {std::tuple{"abcdefghij", 255, 10}, {"abcdefghij", 1, 0}, {"x", 7, 3}}) {
+        reads = 0;
+        GenPassword(alphabet, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(candidates));
+        EXPECT_EQ(reads, 2u * length * std::max(candidates, 1)) << alphabet << ", " << length << ", " << candidates;
+    }
+}
+
 TEST(Generator, EmptyAlphabetOrLengthGivesEmptyText) {
     EXPECT_EQ(GenPassword("", 10, 10), "");
     EXPECT_EQ(GenPassword("abc", 0, 10), "");

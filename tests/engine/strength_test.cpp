@@ -1,7 +1,11 @@
 #include "engine/strength.h"
+#include "engine/strength_meter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -23,6 +27,9 @@ TEST_P(PassStrengthTest, ScoresBitForBitAndRoundsToPercent) {
     const double score = PassStrength(c.text);
     EXPECT_EQ(score, c.score) << std::hexfloat << score << " vs " << c.score;
     EXPECT_EQ(PercentText(score), c.percent);
+    // The integer form of the arithmetic, whichever one this build scores with.
+    const double portable = BasicStrengthMeter<PortableScoreArithmetic>(c.text.size()).Measure(c.text);
+    EXPECT_EQ(portable, c.score) << std::hexfloat << portable << " vs " << c.score;
 }
 
 // The hexadecimal rows are texts whose score differs in the last bit when computed in plain double arithmetic.
@@ -115,6 +122,50 @@ TEST(Strength, ReadingListLines) {
         EXPECT_EQ(IsScoredLine(c.line), c.scored) << c.line;
         EXPECT_EQ(LinePassword(c.line), c.password) << c.line;
     }
+}
+
+TEST(Strength, RandomTextsScoreAlikeOnEveryPlatform) {
+    // A digest of the scores and percent texts of 20,000 random texts of 1 to 300 bytes, taken where the score is
+    // computed with the 80-bit format itself. Every build, whichever arithmetic it scores with, must give the same.
+    std::mt19937 random(7);
+    std::uint64_t digest = 14695981039346656037u; // FNV-1a
+    const auto mix = [&digest](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte, value >>= 8)
+            digest = (digest ^ (value & 0xFF)) * 1099511628211u;
+    };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text.resize(1 + random() % 300);
+        // Bytes from a window of 2 to 256 consecutive values: narrow ones make repeats and runs of one kind common.
+        const unsigned first = random() % 256, variety = 2 + random() % 255;
+        for (char& c : text)
+            c = static_cast<char>((first + random() % variety) % 256);
+        const double score = PassStrength(text);
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof score);
+        std::memcpy(&bits, &score, sizeof bits);
+        mix(bits);
+        mix(std::stoull(PercentText(score)));
+    }
+    EXPECT_EQ(digest, 5986619317896217003u);
+}
+
+template <class Meter> void ExpectTabledMeterScoresAlike() {
+    std::mt19937 random(11);
+    for (std::size_t length : {1u, 2u, 3u, 40u, 255u, 700u}) {
+        auto tabled = Meter::Tabled(length);
+        for (int i = 0; i < 200; ++i) {
+            std::string text(length, ' ');
+            for (char& c : text)
+                c = static_cast<char>(random() % 8 == 0 ? random() : 'a' + random() % 3);
+            ASSERT_EQ(tabled.Measure(text), Meter(length).Measure(text)) << text;
+        }
+    }
+}
+
+TEST(Strength, TabledMeterScoresLikeThePlainOne) {
+    ExpectTabledMeterScoresAlike<StrengthMeter>();
+    ExpectTabledMeterScoresAlike<BasicStrengthMeter<PortableScoreArithmetic>>();
 }
 
 TEST(Strength, EmptyTextScoresZero) {

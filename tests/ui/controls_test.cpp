@@ -1,10 +1,13 @@
 #include "ui/application_look.h"
 #include "ui/labeled_edit.h"
+#include "ui/line_painter.h"
 #include "ui/list_box.h"
 #include "ui/spin_button.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,9 +25,14 @@ private slots:
     void spinRepeatStopsWhenAsked();
     void spinKeysFireWithTheFocus();
     void spinIsNoTabStopAndTakesNoFocusOnClick();
+    void spinArrowsTakeTheButtonTextColour();
 
     void listKeepsItsOrderAndItsOwnScrollWidth();
+    void listScrollRangeFollowsTheExtentAlone();
     void fitListScrollTakesTheWidestLine();
+    void linePainterDrawsTheWidthItMeasures_data();
+    void linePainterDrawsTheWidthItMeasures();
+    void linePainterDrawsAPartAsTheWholeLineShowsIt();
 
     void labelFollowsItsEdit();
 };
@@ -117,6 +125,20 @@ void ControlsTest::spinIsNoTabStopAndTakesNoFocusOnClick() {
     QVERIFY(!spin.button->hasFocus());
 }
 
+void ControlsTest::spinArrowsTakeTheButtonTextColour() {
+    Spin spin;
+    QPalette dark = spin.button->palette();
+    dark.setColor(QPalette::Button, Qt::black);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    spin.button->setPalette(dark);
+    const QImage image = spin.button->grab().toImage();
+    // The up arrow's widest row, 7 pixels, inside the bevel.
+    int white = 0;
+    for (int x = 2; x < image.width() - 2; ++x)
+        white += image.pixelColor(x, 6) == QColor(Qt::white);
+    QCOMPARE(white, 7);
+}
+
 void ControlsTest::listKeepsItsOrderAndItsOwnScrollWidth() {
     ui::ListBox list;
     list.resize(217, 71);
@@ -138,6 +160,30 @@ void ControlsTest::listKeepsItsOrderAndItsOwnScrollWidth() {
     QCOMPARE(list.HorizontalExtent(), 1000);
 }
 
+void ControlsTest::listScrollRangeFollowsTheExtentAlone() {
+    ui::ListBox list;
+    list.resize(217, 71);
+    list.show();
+    list.addItems({QStringLiteral("ab"), QString(100000, QLatin1Char('m'))});
+    list.SetHorizontalExtent(600);
+    QApplication::processEvents();
+    const int page = list.viewport()->width();
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 600 - page);
+
+    // Emptied, the list has nothing to scroll; lines added again scroll across the kept extent, whatever their width.
+    list.clear();
+    QApplication::processEvents();
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    list.addItem(QStringLiteral("x"));
+    QApplication::processEvents();
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 600 - list.viewport()->width());
+
+    // An extent narrower than the box needs no scrolling.
+    list.SetHorizontalExtent(page - 10);
+    QApplication::processEvents();
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+}
+
 void ControlsTest::fitListScrollTakesTheWidestLine() {
     ui::ListBox list;
     ui::FitListScroll(list);
@@ -149,6 +195,69 @@ void ControlsTest::fitListScrollTakesTheWidestLine() {
     const int width = list.LineWidth(widest);
     QVERIFY(width > list.LineWidth(list.item(0)->text()));
     QCOMPARE(list.HorizontalExtent(), width + ui::SizingFrameWidth);
+}
+
+namespace {
+
+// The columns of the image that hold ink, from the first to the last; {-1, -1} when there is none.
+std::pair<int, int> InkColumns(const QImage& image) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 240) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+QImage Drawn(const ui::LinePainter& painter, const QString& line, int width, double left, double right) {
+    QImage image(width, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    painter.Draw(p, QPointF(0, 14), line, left, right);
+    return image;
+}
+
+} // namespace
+
+void ControlsTest::linePainterDrawsTheWidthItMeasures_data() {
+    QTest::addColumn<QString>("line");
+    QTest::newRow("wide letters") << QString(255, QLatin1Char('m')) + QStringLiteral(" - 29%");
+    QTest::newRow("narrow letters") << QString(255, QLatin1Char('i')) + QStringLiteral(" - 29%");
+    QTest::newRow("kerning pairs") << QStringLiteral("AVAVAVTaTaTaWAWAyoyoLTLTP.P.F,F, - 100%");
+    QTest::newRow("Cyrillic and punctuation") << QStringLiteral("Ёж«Щ»№€‰—…Ђъ - 0%");
+    QTest::newRow("control characters") << QStringLiteral("a\tb\nc\rd\x01e\u0098f - 0%");
+}
+
+void ControlsTest::linePainterDrawsTheWidthItMeasures() {
+    QFETCH(QString, line);
+    const ui::LinePainter painter(QApplication::font());
+    const double width = painter.Width(line);
+    const double lastAdvance = painter.Width(line.right(1));
+    const auto [first, last] = InkColumns(Drawn(painter, line, static_cast<int>(width) + 40, 0, width + 40));
+    // The last character's ink lies within its advance, which ends at the measured width.
+    QVERIFY2(last < width + 1 && last >= width - lastAdvance,
+             qPrintable(QStringLiteral("ink ends at %1, measured width %2").arg(last).arg(width)));
+    QVERIFY(first >= 0 && first < 3);
+}
+
+void ControlsTest::linePainterDrawsAPartAsTheWholeLineShowsIt() {
+    const ui::LinePainter painter(QApplication::font());
+    QString line;
+    for (int i = 0; i < 400; ++i)
+        line += QStringLiteral("Wi-%1ЖЮ ").arg(i);
+    const double width = painter.Width(line);
+    const QImage whole = Drawn(painter, line, static_cast<int>(width) + 10, 0, width + 10);
+    const QRect part(1200, 0, 300, 20);
+    const QImage drawnPart = Drawn(painter, line, static_cast<int>(width) + 10, part.left(), part.right() + 1);
+    QCOMPARE(drawnPart.copy(part), whole.copy(part));
+    // Nothing is drawn outside the part but what the characters reaching into it spill over.
+    QVERIFY(InkColumns(drawnPart.copy(0, 0, part.left() - 20, 20)).first < 0);
+    QVERIFY(InkColumns(drawnPart.copy(part.right() + 20, 0, drawnPart.width() - part.right() - 20, 20)).first < 0);
 }
 
 void ControlsTest::labelFollowsItsEdit() {

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 // The window as it starts, its two output modes, the alphabet field, and the Generate command with the length
 // spinner.
@@ -34,6 +35,11 @@ private slots:
     void captions();
     void initialState();
     void tabOrder();
+    void onlyTheCheckedRadioButtonIsATabStop();
+    void arrowKeysMoveTheFocus_data();
+    void arrowKeysMoveTheFocus();
+    void enterClicksTheFocusedButton();
+    void shiftF10OpensTheContextMenu();
     void everyControlHasAnAccessibleName();
 
     void checkedModeClickedAgainChangesNothing();
@@ -209,7 +215,7 @@ void MainFormTest::initialState() {
     QCOMPARE(w.PassCount->EditLabel()->geometry(), QRect(10, 130, 93, 13));
     QVERIFY(!w.CheckBtn->isEnabled());
     for (QPushButton* button : {w.GenBtn, w.CheckBtn, w.CopyBtn, w.ExitBtn})
-        QVERIFY(!button->isDefault() && !button->autoDefault());
+        QVERIFY(!button->isDefault());
     QCOMPARE(w.GnrtdPass->contextMenuPolicy(), Qt::CustomContextMenu);
     QCOMPARE(w.GnrtdList->contextMenuPolicy(), Qt::CustomContextMenu);
     QVERIFY(form.dialogs.shown.isEmpty());
@@ -231,6 +237,111 @@ void MainFormTest::tabOrder() {
     QCOMPARE(chain, expected);
     QCOMPARE(w.UpDownBtn->focusPolicy(), Qt::NoFocus);
     QCOMPARE(w.OptsBox->focusPolicy(), Qt::NoFocus);
+    // Tab from the spin button, when the arrow keys gave it the focus, goes on to its neighbour in tab order.
+    QCOMPARE(w.UpDownBtn->previousInFocusChain(), w.Dict);
+    QCOMPARE(w.UpDownBtn->nextInFocusChain(), w.CheckBtn);
+}
+
+namespace {
+
+// The window shown and active, so that it takes key presses, with the focus on `control`.
+void FocusOn(TMainForm& window, QWidget* control) {
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    control->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), control);
+}
+
+} // namespace
+
+void MainFormTest::onlyTheCheckedRadioButtonIsATabStop() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    FocusOn(w, w.DictRedact);
+    QTest::keyClick(w.DictRedact, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), w.OnePass);
+    QTest::keyClick(w.OnePass, Qt::Key_Space);
+    QVERIFY(w.OnePass->isChecked());
+
+    w.PassList->click();
+    w.Dict->setFocus();
+    QTest::keyClick(w.Dict, Qt::Key_Tab); // over the disabled Check button to the own-password box
+    QCOMPARE(QApplication::focusWidget(), w.OwnPass);
+    QTest::keyClick(w.OwnPass, Qt::Key_Tab); // over the unchecked radio button to the checked one
+    QCOMPARE(QApplication::focusWidget(), w.PassList);
+}
+
+void MainFormTest::arrowKeysMoveTheFocus_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("listMode");
+
+    QTest::newRow("check box, Down: the next in the group box") << "Digits" << int(Qt::Key_Down) << "Words" << false;
+    QTest::newRow("check box, Right: round to the first") << "Symbols" << int(Qt::Key_Right) << "DictRedact" << false;
+    QTest::newRow("check box, Up: round to the last") << "DictRedact" << int(Qt::Key_Up) << "Symbols" << false;
+    QTest::newRow("button, Left: an edit, tab stop or not") << "GenBtn" << int(Qt::Key_Left) << "GnrtdPass" << false;
+    QTest::newRow("button, Right") << "GenBtn" << int(Qt::Key_Right) << "ExitBtn" << false;
+    QTest::newRow("box, Left: over the disabled Check button onto the spin button")
+        << "OwnPass" << int(Qt::Key_Left) << "UpDownBtn" << false;
+    QTest::newRow("spin button, Left") << "UpDownBtn" << int(Qt::Key_Left) << "Dict" << false;
+    QTest::newRow("spin button, Right") << "UpDownBtn" << int(Qt::Key_Right) << "OwnPass" << false;
+    QTest::newRow("box, Right: onto the checked radio button") << "OwnPass" << int(Qt::Key_Right) << "OnePass" << false;
+    QTest::newRow("box, Right: onto the unchecked radio button, checking it")
+        << "OwnPass" << int(Qt::Key_Right) << "OnePass" << true;
+    QTest::newRow("radio button, Right: the other one, checked")
+        << "OnePass" << int(Qt::Key_Right) << "PassList" << false;
+    QTest::newRow("radio button, Left: the other one, checked")
+        << "OnePass" << int(Qt::Key_Left) << "PassList" << false;
+    QTest::newRow("radio button, Up: the other one, checked") << "PassList" << int(Qt::Key_Up) << "OnePass" << true;
+    QTest::newRow("button, Left: over the hidden password field, round to the count field")
+        << "GenBtn" << int(Qt::Key_Left) << "PassCount" << true;
+    QTest::newRow("an edit keeps its arrow keys") << "PassLength" << int(Qt::Key_Left) << "PassLength" << false;
+    QTest::newRow("the list keeps its arrow keys") << "GnrtdList" << int(Qt::Key_Down) << "GnrtdList" << true;
+}
+
+void MainFormTest::arrowKeysMoveTheFocus() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    QFETCH(bool, listMode);
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    if (listMode)
+        w.PassList->click();
+    FocusOn(w, form.Control(from));
+    QTest::keyClick(form.Control(from), static_cast<Qt::Key>(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    // A radio button the arrow keys bring the focus to is checked; GenTypeClick has then switched the mode.
+    if (auto* radio = qobject_cast<QRadioButton*>(form.Control(to))) {
+        QVERIFY(radio->isChecked());
+        QCOMPARE(w.GnrtdList->isVisible(), radio == w.PassList);
+    }
+}
+
+void MainFormTest::enterClicksTheFocusedButton() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    FocusOn(w, w.GenBtn);
+    QTest::keyClick(w.GenBtn, Qt::Key_Return);
+    QCOMPARE(w.GnrtdPass->text().size(), 1);
+    // Enter on a control that is no button clicks nothing: there is no default button.
+    w.GnrtdPass->clear();
+    w.Digits->setFocus();
+    QTest::keyClick(w.Digits, Qt::Key_Enter);
+    QVERIFY(w.GnrtdPass->text().isEmpty());
+    QVERIFY(w.Digits->isChecked());
+}
+
+void MainFormTest::shiftF10OpensTheContextMenu() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    FocusOn(w, w.GnrtdPass);
+    QTimer::singleShot(0, w.PopupMenu, &QMenu::close);
+    QSignalSpy opening(w.PopupMenu, &QMenu::aboutToShow);
+    QTest::keyClick(w.GnrtdPass, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(opening.count(), 1);
 }
 
 void MainFormTest::everyControlHasAnAccessibleName() {

@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on its own Xvfb display and drives it as a person would, with xdotool and xclip:
 # the window's title, size and place, the list mode, and the system clipboard both ways.
-#   real_window_test.sh <kestrilo> <folder of the x11 helpers> <output folder>
 set -uo pipefail
-program=$1
-X11_TOOLS=$2
-OUT=$3
 source "$(dirname "$0")/x11_session.sh"
-
-x11_start_display
-x11_start_program "$program"
+x11_begin "$@"
 
 # The window: its title, its client size, centred on the 1024 x 768 desktop.
 check "title" "Kestrilo v3.0 by Morvane" "$(xdotool getwindowname "$window")"
@@ -37,9 +31,9 @@ wait_for 331x206+346+306 geometry >/dev/null
 click 220 91
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
-click 150 130 3 && sleep 0.3 && xdotool key Down Down Down Return # the menu's third item: paste
+context_menu 150 130 Down Down Down Return # the third item: paste
 sleep 0.3
-click 150 130 3 && sleep 0.3 && xdotool key Down Return # the first: select all
+context_menu 150 130 Down Return # the first: select all
 sleep 0.3
 click 205 190 # copy
 expected=$(printf 'ab\r\ncd\r\n' | shown)
@@ -49,6 +43,17 @@ screenshot "$OUT/real_window_pasted.png"
 # Exit ends the program.
 click 285 190
 check "exit ends the program" "gone" "$(wait_for gone program_state)"
+app=
+
+# At 200 % the whole window scales, the list mode's 50 pixels with it, so the count field stays clear of the
+# buttons.
+QT_SCALE_FACTOR=2 x11_start_program "$program"
+check "at 200 %: twice the size" "662x312" "$(wait_for 662x312 window_size)"
+click 460 66
+check "at 200 %: the list mode 100 pixels taller" "662x412" "$(wait_for 662x412 window_size)"
+screenshot "$OUT/real_window_list_200.png"
+click 570 380
+check "at 200 %: exit ends the program" "gone" "$(wait_for gone program_state)"
 app=
 
 x11_finish

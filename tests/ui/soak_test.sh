@@ -489,8 +489,7 @@ after_action() {
     esac
 }
 
-x11_start_display
-x11_start_program "$program"
+x11_begin "$program" "$X11_TOOLS" "$OUT"
 
 plan_out=$OUT/soak_plan.txt
 : >"$plan_out"

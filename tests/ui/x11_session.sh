@@ -1,8 +1,7 @@
 # The real-window tests' common ground, sourced by each: an Xvfb display of the test's own, the program started on
-# it, and the ways a person drives and watches it (xdotool, xclip). The sourcing script sets
-#   X11_TOOLS   the folder with the x11_ping, x11_screenshot and x11_windows helpers
-#   OUT         the folder for logs and screenshots
-# then calls x11_start_display and x11_start_program, runs its checks, and ends with x11_finish.
+# it, and the ways a person drives and watches it (xdotool, xclip). A test is run as
+#   <test>.sh <kestrilo> <folder of the x11 helpers> <output folder>
+# and calls x11_begin "$@", runs its checks, and ends with x11_finish.
 
 passed=0
 failed=0
@@ -38,27 +37,32 @@ x11_cleanup() {
     [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
 }
 
+x11_begin() { # x11_begin <kestrilo> <folder of the x11 helpers> <output folder>: the display, and the program on it
+    program=$1
+    X11_TOOLS=$2
+    OUT=$3
+    x11_start_display
+    x11_start_program "$program"
+}
+
 x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
     mkdir -p "$OUT"
-    local display= n
-    for n in $(seq 91 199); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            display=":$n"
-            break
-        fi
-    done
-    [ -n "$display" ] || { echo "no free X display number"; exit 1; }
-    Xvfb "$display" -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    # Xvfb picks a free display number itself and writes it out once it listens: no race with other tests.
+    rm -f "$OUT/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
     xvfb=$!
-    export DISPLAY=$display XDG_RUNTIME_DIR
     XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     trap x11_cleanup EXIT
     for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return
+        if [ -s "$OUT/display" ]; then
+            export DISPLAY=":$(head -n 1 "$OUT/display")"
+            return
+        fi
         sleep 0.1
     done
-    echo "Xvfb did not start on $display"
+    echo "Xvfb did not start"
     cat "$OUT/xvfb.log"
     exit 1
 }
@@ -90,6 +94,8 @@ geometry() { # WIDTHxHEIGHT+X+Y of the window
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
+window_size() { geometry | cut -d+ -f1; } # WIDTHxHEIGHT of the window
+
 click() { # click <x> <y> [button], in window coordinates
     xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
     sleep 0.3
@@ -100,6 +106,13 @@ keys() { # keys <key...>: real key presses to the window with the focus
     sleep 0.2
 }
 
+context_menu() { # context_menu <x> <y> <key...>: opens the context menu at a point and picks an item with the keys
+    click "$1" "$2" 3
+    sleep 0.3
+    shift 2
+    keys "$@"
+}
+
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
 clipboard_shown() { clipboard | shown; }
@@ -107,6 +120,9 @@ clipboard_length() {
     local text
     text=$(clipboard)
     echo "${#text}"
+}
+dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown within 3 s
+    timeout 3 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1 && echo yes || echo no
 }
 # Whether the program still runs; one that has ended but is not waited for yet does not. Reads /proc only, without
 # starting a process, so that it can run after every step.

@@ -1,0 +1,54 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view EnglishHelp = R"(Usage: kestrilo [--help | --version]
+Kestrilo makes up random passwords and rates their strength, in a window with Russian captions.
+It is not a cryptographic password generator: do not use it where an attacker's guesses matter.
+
+  --help     show this help and exit
+  --version  show the version and exit
+
+Every other argument is ignored. See kestrilo(1).
+)";
+
+constexpr std::string_view RussianHelp = R"(Использование: kestrilo [--help | --version]
+Kestrilo создаёт случайные пароли и оценивает их стойкость.
+Это не криптографический генератор паролей: не пользуйтесь им там, где пароль могут подбирать.
+
+  --help     показать эту справку и выйти
+  --version  показать версию и выйти
+
+Остальные аргументы не учитываются. Подробнее: man kestrilo.
+)";
+
+// The language the user reads messages in, taken as the C library does: LC_ALL, then LC_MESSAGES, then LANG.
+bool ReadsRussian() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return std::string_view(value).substr(0, 2) == "ru";
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int argc, const char* const argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::cout << (ReadsRussian() ? RussianHelp : EnglishHelp);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "Kestrilo " KESTRILO_VERSION "\n";
+            return 0;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The program's command line: --help and --version answer with status 0 without any display; every other argument
+# is ignored and the window starts.
+#   command_line_test.sh <kestrilo>
+set -uo pipefail
+program=$1
+
+source "$(dirname "$0")/checks.sh"
+
+# answer <language> <arguments...>: the status and the first line printed, with no display of any kind.
+answer() {
+    local language=$1 output status
+    shift
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES LANG="$language" \
+        "$program" "$@" 2>&1)
+    status=$?
+    echo "$status ${output%%$'\n'*}"
+}
+
+check "--version" "0 Kestrilo 3.0.0.0" "$(answer C.UTF-8 --version)"
+check "--help in English" "0 Usage: kestrilo [--help | --version]" "$(answer C.UTF-8 --help)"
+check "--help in Russian" "0 Использование: kestrilo [--help | --version]" "$(answer ru_RU.UTF-8 --help)"
+check "--help after an argument it ignores" "0 Usage: kestrilo [--help | --version]" "$(answer en_GB.UTF-8 -x file --help)"
+
+# Other arguments are ignored: the program starts its window (here on Qt's offscreen platform) and runs until asked
+# to stop.
+runtime=$(mktemp -d)
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen "$program" --unknown file >/dev/null 2>&1 &
+app=$!
+sleep 1
+check "unknown arguments: the window starts" "running" "$(kill -0 "$app" 2>/dev/null && echo running || echo gone)"
+kill -TERM "$app" 2>/dev/null
+wait "$app"
+check "unknown arguments: ends with status 0 when asked to stop" "0" "$?"
+rm -rf "$runtime"
+
+finish_checks

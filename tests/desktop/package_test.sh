@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Debian package, as a packager and a user meet it.
+#   package_test.sh build <build folder> <output folder>    cpack builds the .deb; its fields name what it needs
+#   package_test.sh lintian <output folder>                  lintian finds no error in it
+#   package_test.sh install <output folder> <installed_files.txt>
+#       dpkg installs it (as root, or through sudo without a password; skipped otherwise), everything is where it
+#       belongs and the program answers; dpkg removes it, and nothing of it is left.
+set -uo pipefail
+step=$1
+
+source "$(dirname "$0")/checks.sh"
+package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
+
+case "$step" in
+build)
+    build=$2 out=$3
+    rm -rf "$out"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 || {
+        cat "$build/cpack.log"
+        exit 1
+    }
+    deb=$(package "$out")
+    check "cpack built the package" "kestrilo_3.0.0.0_$(dpkg --print-architecture).deb" "$(basename "$deb")"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    # The libraries it links, found by dpkg-shlibdeps, and the Qt parts it loads at run time.
+    for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-wayland qt6-translations-l10n; do
+        check "depends on $needed" "$needed" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -xF "$needed")"
+    done
+    check "recommends the font the window was designed with" "fonts-wine" "$(dpkg-deb -f "$deb" Recommends)"
+    finish_checks
+    ;;
+lintian)
+    out=$2
+    lintian --fail-on error "$(package "$out")" 2>&1 | grep -v '^running with root privileges'
+    exit "${PIPESTATUS[0]}"
+    ;;
+install)
+    out=$2 list=$3
+    deb=$(package "$out")
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=()
+    elif sudo -n true 2>/dev/null; then
+        as_root=(sudo -n)
+    else
+        echo "SKIPPED: installing the package needs root or sudo without a password (sudo -v first)"
+        exit 77
+    fi
+    if dpkg-query -W -f='${Status}' kestrilo 2>/dev/null | grep -q 'ok installed'; then
+        echo "SKIPPED: kestrilo is installed on this machine; the test would replace it and then remove it"
+        exit 77
+    fi
+    trap '"${as_root[@]}" dpkg --purge kestrilo >/dev/null 2>&1' EXIT
+
+    "${as_root[@]}" dpkg -i "$deb" >"$out/dpkg-install.log" 2>&1
+    check "dpkg installs the package" "0" "$?"
+    mapfile -t expected <"$list"
+    for path in "${expected[@]}"; do
+        check "installed: /usr/$path" "yes" "$([ -f "/usr/$path" ] && echo yes || echo no)"
+    done
+    check "the program answers from PATH" "Kestrilo 3.0.0.0" "$(env -u DISPLAY -u WAYLAND_DISPLAY kestrilo --version)"
+    check "the manual page is found" "/usr/share/man/man1/kestrilo.1.gz" "$(man -w kestrilo 2>/dev/null)"
+    mapfile -t owned < <(dpkg -L kestrilo)
+    files=()
+    for path in "${owned[@]}"; do
+        [ -f "$path" ] && files+=("$path")
+    done
+    check "the package owns what was checked" "${#expected[@]}" "$(printf '%s\n' "${files[@]}" |
+        grep -cxF -f <(sed 's|^|/usr/|' "$list"))"
+
+    "${as_root[@]}" dpkg --purge kestrilo >"$out/dpkg-purge.log" 2>&1
+    check "dpkg removes the package" "0" "$?"
+    check "dpkg knows it no more" "" "$(dpkg-query -W -f='${Status}' kestrilo 2>/dev/null | grep 'installed')"
+    left=()
+    for path in "${files[@]}" /usr/share/doc/kestrilo; do
+        [ -e "$path" ] && left+=("$path")
+    done
+    check "nothing of it is left" "" "${left[*]}"
+    finish_checks
+    ;;
+esac
+echo "usage: $0 build|lintian|install ..." >&2
+exit 2

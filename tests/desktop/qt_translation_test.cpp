@@ -1,0 +1,56 @@
+#include "ui/qt_translation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+// What Qt itself supplies speaks Russian once the program has loaded Qt's translation: an edit's own context menu,
+// a dialog's buttons.
+class QtTranslationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void qtTextsTurnRussian();
+};
+
+namespace {
+
+QStringList EditMenuTexts() {
+    QLineEdit edit(QStringLiteral("text"));
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts.append(action->text().section(u'\t', 0, 0)); // without the shortcut
+    return texts;
+}
+
+QString CancelText() {
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    return buttons.button(QDialogButtonBox::Cancel)->text();
+}
+
+} // namespace
+
+void QtTranslationTest::qtTextsTurnRussian() {
+    // Before: Qt's own English, so that the change below is the translation's doing.
+    QVERIFY2(EditMenuTexts().contains(QStringLiteral("&Copy")), qPrintable(EditMenuTexts().join(u'|')));
+    QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+
+    QVERIFY(ui::LoadQtTranslation(*qApp));
+
+    const QStringList texts = EditMenuTexts();
+    for (const QString& russian : {QStringLiteral("&Копировать"), QStringLiteral("В&ставить"),
+                                   QStringLiteral("Выделить всё"), QStringLiteral("&Отменить действие")})
+        QVERIFY2(texts.contains(russian), qPrintable(texts.join(u'|')));
+    QCOMPARE(CancelText(), QStringLiteral("Отмена"));
+}
+
+QTEST_MAIN(QtTranslationTest)
+#include "qt_translation_test.moc"

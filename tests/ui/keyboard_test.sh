@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The window under the keyboard alone, with real key presses: the tab stops of the radio buttons, the arrow keys
+# that move the focus (onto the spin button too, whose keys then step the length), Enter on a focused button, the
+# list's copy and select-all keys, and Shift+F10 for the context menu.
+set -uo pipefail
+source "$(dirname "$0")/x11_session.sh"
+x11_begin "$@"
+
+single=331x156+346+306
+list=331x206+346+306
+crlf_lines() { clipboard | tr -d '\n' | tr '\r' '\n' | grep -c ''; } # lines ended by CR LF on the clipboard
+copied_lines() { # the lines on the clipboard, and whether one carries a percent
+    echo "$(crlf_lines) $(clipboard | grep -q ' - ' && echo yes || echo no)"
+}
+
+# Only the checked radio button is a tab stop: Shift+Tab from the first control reaches "один пароль", and Space on
+# it changes nothing.
+keys shift+Tab space
+check "Shift+Tab, Space at start keeps the single mode" "$single" "$(wait_for "$single" geometry)"
+
+# Tab from the spin button, which the arrow keys give the focus, goes on in tab order: over the disabled Check
+# button to "свой пароль". Space checks it, and Check, now enabled, finds the password field empty.
+click 220 91
+click 220 91 # checked and unchecked again: only the focus stays
+keys Left Tab space
+click 125 140
+check "Tab from the spin button reaches the own-password box" yes "$(dialog_shown '^Kestrilo v3\.0$')"
+keys Return
+click 220 91
+
+# The arrow keys bring the focus from "свой пароль" onto the spin button; its keys step the length, which a
+# generated password then shows.
+keys Left Up Up Up Down space
+click 44 140  # Generate
+click 205 140 # Copy
+check "arrow keys reach the spin button: length 1, up 3, down 1, space 1" "4" "$(wait_for 4 clipboard_length)"
+
+# On a radio button every arrow key moves to the other one and checks it.
+click 125 33 # "один пароль", already checked: the focus
+keys Right
+check "Right on \"один пароль\" checks \"лист паролей\"" "$list" "$(wait_for "$list" geometry)"
+keys Left
+check "Left on \"лист паролей\" checks \"один пароль\"" "$single" "$(wait_for "$single" geometry)"
+keys Down
+check "Down on \"один пароль\" checks \"лист паролей\"" "$list" "$(wait_for "$list" geometry)"
+
+# The list's own keys: Ctrl+C copies the selected passwords as the Copy command does, Ctrl+A selects every line.
+click 280 14 && keys ctrl+a && xdotool type 8
+click 38 155 && keys ctrl+a && xdotool type 3
+click 44 190 # Generate three lines
+click 150 106 # the first line
+keys ctrl+c
+check "Ctrl+C in the list: one password, no percent" "1 no" "$(wait_for "1 no" copied_lines)"
+keys ctrl+a ctrl+c
+check "Ctrl+A, Ctrl+C in the list: three passwords" "3" "$(wait_for 3 crlf_lines)"
+
+# Shift+F10 opens the list's context menu; its last item clears the list.
+keys shift+F10
+sleep 0.3
+keys Up Return
+keys ctrl+a ctrl+c
+check "Shift+F10 in the list opens its menu: Clear" "0" "$(wait_for 0 clipboard_length)"
+check_rests "the keyboard session"
+
+# Enter on a focused button clicks it: Right from Generate reaches Exit.
+click 44 190
+keys Right Return
+check "Enter on the focused Exit button ends the program" "gone" "$(wait_for gone program_state)"
+app=
+
+x11_finish

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Long texts through the real clipboard: a 40,000-character password pasted into the password field, the alphabet
+# field and the list arrives whole and is rated, and a list holding a 5,000,000-character line still answers at
+# once and rests idle while the pointer moves over it and selects it.
+set -uo pipefail
+source "$(dirname "$0")/x11_session.sh"
+x11_begin "$@"
+
+long=$(head -c 40000 /dev/zero | tr '\0' 'x')
+put_on_clipboard() { # put_on_clipboard <text>
+    printf '%s' "$1" | xclip -i -selection clipboard
+    sleep 0.3
+}
+# The context menu's items as the keys reach them: the first enabled item with Down, the last ("Очистить") with Up.
+paste_in_single_mode=(Down Down Return) # "Выделить всё" is disabled there
+paste_in_list_mode=(Down Down Down Return)
+clear=(Up Return)
+
+# The password field, in the own-password mode: pasted from the menu, copied back whole, and rated.
+click 220 91
+put_on_clipboard "$long"
+context_menu 150 110 "${paste_in_single_mode[@]}"
+click 205 140       # Copy
+check "40,000 characters pasted into the password field arrive whole" 40000 "$(wait_for 40000 clipboard_length)"
+click 125 140 # Check
+screenshot "$OUT/rated_field.png" "$window"
+check "the long password is rated" yes \
+    "$([ "$("$X11_TOOLS/png_ink" "$OUT/rated_field.png" 291 103 326 117)" != none ] && echo yes || echo no)"
+check_rests "a 40,000-character password"
+
+# The alphabet field: pasted with the field's own keys, copied back whole, and a password generated from it.
+click 20 106 # "свой словарь"
+put_on_clipboard "$long"
+click 200 70
+keys ctrl+a ctrl+v
+sleep 0.5
+keys ctrl+a ctrl+c
+check "40,000 characters pasted into the alphabet field arrive whole" 40000 "$(wait_for 40000 clipboard_length)"
+click 44 140 # Generate, from the 40,000 x's
+click 205 140
+check "a password generated from the long alphabet" x "$(wait_for x clipboard)"
+check_rests "a 40,000-character alphabet"
+
+# The list: a 40,000-character line, a rated line and an empty one. Check rates the first and unselects it, so a
+# copy of every line then holds the other two alone.
+click 230 33
+wait_for 331x206+346+306 geometry >/dev/null
+click 220 91
+put_on_clipboard "$long"$'\r\n'"ab - 67%"$'\r\n'
+context_menu 150 130 "${paste_in_list_mode[@]}"
+click 150 106
+keys ctrl+a
+click 125 190 # Check
+click 205 190 # Copy
+expected=$(printf 'ab\r\n\r\n' | shown)
+check "a 40,000-character line in the list is rated" "$expected" "$(wait_for "$expected" clipboard_shown)"
+
+# A 5,000,000-character line: the pointer moving over it and selecting it repaints it again and again.
+context_menu 150 130 "${clear[@]}"
+put_on_clipboard "$(head -c 5000000 /dev/zero | tr '\0' 'm')"
+context_menu 150 130 "${paste_in_list_mode[@]}"
+for x in $(seq 120 10 320); do xdotool mousemove --window "$window" "$x" 106; done
+click 150 106
+check_rests "a 5,000,000-character line in the list"
+keys ctrl+c
+copied_characters() { clipboard | tr -d '\r\n' | wc -c; }
+check "the 5,000,000-character line copied back whole" 5000000 "$(wait_for 5000000 copied_characters)"
+
+click 285 190
+check "exit ends the program" "gone" "$(wait_for gone program_state)"
+app=
+
+x11_finish

@@ -1,0 +1,106 @@
+#include "ui/line_painter.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// Qt draws a control character, other than the few it lays out as white space, as the font's box for characters
+// it cannot show; this one stands for all of them.
+constexpr char16_t Unprintable = 0x0001;
+
+} // namespace
+
+LinePainter::LinePainter(const QFont& font) : font_(font) {}
+
+double LinePainter::Width(QStringView line) const {
+    double width = 0;
+    for (const QChar c : line)
+        width += GlyphOf(c.unicode()).advance;
+    return width;
+}
+
+void LinePainter::Draw(QPainter& painter, const QPointF& origin, QStringView line, double left, double right) const {
+    double x = origin.x();
+    qsizetype i = 0;
+    for (; i < line.size(); ++i) {
+        const double advance = GlyphOf(line[i].unicode()).advance;
+        if (x + advance > left)
+            break;
+        x += advance;
+    }
+
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    int runFont = -1;
+    const auto drawRun = [&] {
+        if (indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(fonts_[static_cast<std::size_t>(runFont)]);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, origin.y()), run);
+        indexes.clear();
+        positions.clear();
+    };
+    for (; i < line.size() && x < right; ++i) {
+        const Glyph& glyph = GlyphOf(line[i].unicode());
+        if (glyph.font >= 0) {
+            if (glyph.font != runFont) {
+                drawRun();
+                runFont = glyph.font;
+            }
+            indexes.append(glyph.index);
+            positions.append(QPointF(x, 0));
+        }
+        x += glyph.advance;
+    }
+    drawRun();
+}
+
+const LinePainter::Glyph& LinePainter::GlyphOf(char16_t c) const {
+    if (c < common_.size()) {
+        if (!commonShaped_[c]) {
+            common_[c] = Shape(c);
+            commonShaped_[c] = true;
+        }
+        return common_[c];
+    }
+    auto found = others_.find(c);
+    if (found == others_.end())
+        found = others_.insert(c, Shape(c));
+    return *found;
+}
+
+LinePainter::Glyph LinePainter::Shape(char16_t c) const {
+    const auto shape = [this](QChar character) -> std::optional<Glyph> {
+        QTextLayout layout(QString(character), font_);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const double advance = line.horizontalAdvance();
+        if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty() || !(advance > 0))
+            return std::nullopt;
+        const QRawFont& raw = runs.first().rawFont();
+        auto known = std::find(fonts_.begin(), fonts_.end(), raw);
+        if (known == fonts_.end())
+            known = fonts_.insert(fonts_.end(), raw);
+        return Glyph{advance, runs.first().glyphIndexes().first(), static_cast<int>(known - fonts_.begin())};
+    };
+    if (const std::optional<Glyph> glyph = shape(QChar(c)))
+        return *glyph;
+    if (const std::optional<Glyph> box = shape(QChar(Unprintable)))
+        return *box;
+    return Glyph{std::max(1.0, QFontMetricsF(font_).averageCharWidth()), 0, -1};
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QStringView>
+
+#include <array>
+#include <vector>
+
+class QPainter;
+class QPointF;
+
+namespace ui {
+
+// Measures and draws single lines of text in one font, both the same way: every character stands at the sum of the
+// advances of those before it, with no kerning, so a line's measured width is exactly the width it is drawn with.
+// Drawing visits only the characters up to the right edge of what is to be shown, so a very long line costs no more
+// than a short one. A character the font cannot show (a control character, a tab, a line break) is drawn as the
+// font's box for unprintable characters.
+class LinePainter {
+public:
+    explicit LinePainter(const QFont& font);
+
+    // The width of the line in pixels.
+    double Width(QStringView line) const;
+
+    // Draws the characters of the line that reach into [left, right), the line starting at origin's x and standing
+    // on the baseline at origin's y, in the painter's pen colour.
+    void Draw(QPainter& painter, const QPointF& origin, QStringView line, double left, double right) const;
+
+private:
+    struct Glyph {
+        double advance = 0; // always above zero, so that every character moves the pen
+        quint32 index = 0;  // in fonts_[font]
+        int font = -1;      // -1: nothing to draw, only the advance
+    };
+
+    const Glyph& GlyphOf(char16_t c) const;
+    Glyph Shape(char16_t c) const;
+
+    QFont font_;
+    // Characters are shaped once, when first met: the Latin and Cyrillic blocks in a table, the rest in a hash.
+    mutable std::array<Glyph, 0x500> common_{};
+    mutable std::array<bool, 0x500> commonShaped_{};
+    mutable QHash<char16_t, Glyph> others_;
+    mutable std::vector<QRawFont> fonts_;
+};
+
+} // namespace ui

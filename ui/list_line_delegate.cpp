@@ -1,0 +1,44 @@
+#include "ui/list_line_delegate.h"
+
+#include "ui/line_painter.h"
+#include "ui/list_box.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace ui {
+
+ListLineDelegate::ListLineDelegate(ListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+QSize ListLineDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {list_->HorizontalExtent(), ListBox::LineHeight};
+}
+
+void ListLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    // The option is used as the view made it, without the text: fetching the text into it would copy and scan the
+    // whole line, however little of it shows.
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    QPalette::ColorGroup group = QPalette::Disabled;
+    if (option.state & QStyle::State_Enabled)
+        group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    painter->save();
+    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics metrics(list_->font());
+    const int baseline = option.rect.top() + (ListBox::LineHeight - metrics.height()) / 2 + metrics.ascent();
+    list_->Painter().Draw(*painter, QPointF(option.rect.left() + ListBox::TextMargin, baseline),
+                          index.data(Qt::DisplayRole).toString(), 0, list_->viewport()->width());
+    painter->restore();
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+} // namespace ui
