@@ -1,27 +1,13 @@
 // Asks a window whether its program still answers: sends it the window manager's ping and waits for the reply,
 // which only comes once the program's event loop has handled the ping.
 //   x11_ping <window-id> [timeout-ms]    exit status 0: answered; 1: no answer in time; 2: usage or X error
-#include <xcb/xcb.h>
+#include "x11_display.h"
 
 #include <poll.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-
-namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 2 || argc > 3) {
@@ -31,24 +17,18 @@ int main(int argc, char* argv[]) {
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
     const int timeoutMs = argc > 2 ? std::atoi(argv[2]) : 1000;
 
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "cannot open the display\n");
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_connection_t* connection = x11::Connect(root);
+    if (!connection)
         return 2;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    const xcb_window_t root = screens.data->root;
 
     // The reply is sent to the root window, to whoever listens for its own or its children's changes (which of the
     // two depends on Qt's version).
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
 
-    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t ping = Atom(connection, "_NET_WM_PING");
+    const xcb_atom_t protocols = x11::Atom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = x11::Atom(connection, "_NET_WM_PING");
     const auto stamp = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
     xcb_client_message_event_t message{};
@@ -66,7 +46,7 @@ int main(int argc, char* argv[]) {
     pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event, &std::free);
+            const auto owned = x11::Own(event);
             if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
                 continue;
             const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);

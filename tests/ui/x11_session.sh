@@ -114,7 +114,38 @@ clipboard_length() {
 dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown within 3 s
     timeout 3 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1 && echo yes || echo no
 }
-program_state() { kill -0 "$app" 2>/dev/null && echo running || echo gone; }
+# Whether the program still runs; one that has ended but is not waited for yet does not. Reads /proc only, without
+# starting a process, so that it can run after every step.
+program_running() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$app/stat" || return 1
+    [[ ${stat##*) } != Z* ]]
+}
+program_state() { program_running && echo running || echo gone; }
+
+# program_windows: what the program shows on the display now, read in one exchange with the X server. Sets
+#   focus          the window that has the keyboard focus
+#   main_geometry  WIDTHxHEIGHT+X+Y of the program's window, empty when it is not shown
+#   dialogs        the program's other windows (message boxes), bottom to top, with their captions in dialog_names
+#   menus          the program's open pop-up menus (tooltips are left out: they close by themselves)
+program_windows() {
+    local id pid type override geometry name
+    focus= main_geometry= dialogs=() dialog_names=() menus=()
+    while read -r id pid type override geometry name; do
+        if [ "$id" = focus ]; then
+            focus=$pid
+        elif [ "$pid" != "$app" ]; then
+            continue
+        elif [ "$id" = "$window" ]; then
+            main_geometry=$geometry
+        elif [ "$override" = 1 ]; then
+            [ "$type" = tooltip ] || menus+=("$id")
+        else
+            dialogs+=("$id")
+            dialog_names+=("$name")
+        fi
+    done < <("$X11_TOOLS/x11_windows")
+}
 
 # Whether the program's event loop answers a ping within the given milliseconds (1000 unless given).
 answers() { "$X11_TOOLS/x11_ping" "$window" "${1:-1000}"; }
