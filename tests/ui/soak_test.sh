@@ -415,8 +415,7 @@ soak_failed() { # soak_failed <what went wrong...>: reports it with the way to r
     echo "  screenshot: $OUT/soak_failure.png"
     echo "  replay: soak_test.sh <kestrilo> <helpers> <output> $actions_from --seconds 0 --actions $n"
     failed=$((failed + 1))
-    x11_finish
-    exit 1
+    finish_checks
 }
 
 known_caption() {
@@ -542,4 +541,4 @@ if [ "$(wait_for gone program_state)" = gone ]; then
 else
     check "Выход ends the program" gone running
 fi
-x11_finish
+finish_checks
