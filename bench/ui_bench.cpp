@@ -48,12 +48,13 @@ void BM_EngineAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineAlone)->Name("LargestList/engine")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Pastes that many unrated lines into the list in the own-password mode, then rates them with Check.
-void BM_PasteAndCheck(benchmark::State& state) {
+// Pastes that many unrated lines into the list in the own-password mode, each followed by `between`, selects every
+// line and rates them with Check.
+void PasteAndCheck(benchmark::State& state, const QString& between) {
     const auto lines = static_cast<int>(state.range(0));
     QString text;
     for (int i = 0; i < lines; ++i)
-        text += QStringLiteral("Passw0rd%1!\r\n").arg(i);
+        text += QStringLiteral("Passw0rd%1!\r\n").arg(i) + between;
     QApplication::clipboard()->setText(text);
 
     TMainForm form;
@@ -70,11 +71,26 @@ void BM_PasteAndCheck(benchmark::State& state) {
         form.CheckBtnClick();
         QApplication::processEvents();
     }
-    if (form.GnrtdList->count() != lines + 1)
+    if (form.GnrtdList->count() <= lines)
         state.SkipWithError("the lines were not pasted");
+}
+
+void BM_PasteAndCheck(benchmark::State& state) {
+    PasteAndCheck(state, {});
 }
 BENCHMARK(BM_PasteAndCheck)
     ->Name("PasteAndCheck/lines")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// An empty line after every password: Check leaves the empty lines selected, a selection of as many runs.
+void BM_PasteAndCheckBetweenEmptyLines(benchmark::State& state) {
+    PasteAndCheck(state, QStringLiteral("\r\n"));
+}
+BENCHMARK(BM_PasteAndCheckBetweenEmptyLines)
+    ->Name("PasteAndCheck/lines between empty lines")
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
@@ -126,10 +142,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ui::ApplyApplicationLook(application);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"LargestList/window", "LargestList/engine", 1.3},
-                             {"PasteAndCheck/lines/100000", "PasteAndCheck/lines/10000", 12.0},
-                             {"ListRepaint/5000000-character line", "ListRepaint/255-character lines", 2.0},
-                         });
+    return RunWithRatios(
+        argc, argv,
+        {
+            {"LargestList/window", "LargestList/engine", 1.3},
+            {"PasteAndCheck/lines/100000", "PasteAndCheck/lines/10000", 12.0},
+            {"PasteAndCheck/lines between empty lines/100000", "PasteAndCheck/lines between empty lines/10000", 12.0},
+            {"ListRepaint/5000000-character line", "ListRepaint/255-character lines", 2.0},
+        });
 }

@@ -50,7 +50,10 @@ void ListBox::Deselect(const std::vector<bool>& rows) {
             ++row;
         selection.select(model()->index(static_cast<int>(first), 0), model()->index(static_cast<int>(row - 1), 0));
     }
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // Cleared first, then selected: replacing one selection by another directly makes Qt compare every range of
+    // the old with every range of the new, which takes minutes when Check leaves tens of thousands of runs.
+    selectionModel()->clearSelection();
+    selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void ListBox::changeEvent(QEvent* event) {

@@ -45,6 +45,17 @@ list_mode
 check_rests "a wide list emptied in the single mode, then shown"
 screenshot "$OUT/emptied_list.png" "$window"
 
+# Before any list is generated, in a program started afresh: one pasted line wider than the box.
+click 285 190
+wait_for gone program_state >/dev/null
+x11_start_program "$program"
+list_mode
+click 220 91
+printf 'ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ' | xclip -i -selection clipboard
+sleep 0.3
+context_menu 150 130 Down Down Down Return # "Вставить"
+check_rests "a pasted line wider than the box"
+
 # The end of the widest line, scrolled fully right: the list's viewport ends at x 327 (inside a one-pixel frame at
 # 328); beyond the last character lie the sizing frame's 4 pixels of blank, give or take one, and at most one more
 # of the character's own blank side.

@@ -55,6 +55,15 @@ click 205 190 # Copy
 expected=$(printf 'ab\r\n\r\n' | shown)
 check "a 40,000-character line in the list is rated" "$expected" "$(wait_for "$expected" clipboard_shown)"
 
+# Check over 60,000 lines, every other one empty: the empty lines stay selected, as 30,000 separate runs.
+context_menu 150 130 "${clear[@]}"
+put_on_clipboard "$(for _ in $(seq 30000); do printf 'a\r\n\r\n'; done)"
+context_menu 150 130 "${paste_in_list_mode[@]}"
+click 150 106
+keys ctrl+a
+click 125 190 # Check
+check_rests "Check over 60,000 lines, every other one empty"
+
 # A 5,000,000-character line: the pointer moving over it and selecting it repaints it again and again.
 context_menu 150 130 "${clear[@]}"
 put_on_clipboard "$(head -c 5000000 /dev/zero | tr '\0' 'm')"
