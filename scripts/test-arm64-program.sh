@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the whole program for arm64 against Debian's arm64 Qt and runs its offscreen tests (the engine's and
-# the window's, not the real-window tests, which start the program natively on an X display) under qemu-user. Not part of test.sh: it downloads about 130 MB of arm64 packages and takes several minutes.
+# the window's, not the real-window tests, which start the program natively on an X display) under qemu-user. Not
+# part of test.sh: it downloads about 130 MB of arm64 packages and takes several minutes.
 #
 # The arm64 packages are not installed into the system (that would mean adding a dpkg architecture and keeping
 # every shared library at the same version for both architectures): apt resolves and downloads them with an
