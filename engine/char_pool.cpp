@@ -52,8 +52,7 @@ void CharPool::Reset(std::size_t capacity) {
 
 template <class Kind> void CharPool::FillLevel(std::vector<Kind>& nodes, std::size_t level, std::size_t count) {
     // Each child before the alphabet's end holds all its entries, the one the end falls in fewer, those after none.
-    // A child on level 1 is a word of 64 entries, on each level above 16 times as many.
-    const std::size_t childEntries = std::size_t{1} << (4 * level + 2);
+    const std::size_t childEntries = std::size_t{1} << ChildShift(level);
     const auto fill = [childEntries](Kind& node, std::size_t entries) {
         for (std::size_t child = 0; child < Fanout; ++child)
             node.before[child] =
@@ -67,10 +66,10 @@ template <class Kind> void CharPool::FillLevel(std::vector<Kind>& nodes, std::si
     fill(*last, capacity_ - (count - 1) * Fanout * childEntries);
 }
 
-std::size_t CharPool::DescendWide(std::size_t& level, std::uint64_t& rank) {
+std::size_t CharPool::DescendWide(std::size_t& level, std::uint64_t& rank, bool nearlyFull) {
     std::size_t index = 0;
     for (; level > MiddleTop; --level)
-        index = Descend(wide_.data() + levelStart_[level], index, rank);
+        index = Descend(wide_.data() + levelStart_[level], index, rank, level, nearlyFull);
     return index;
 }
 

@@ -12,8 +12,9 @@ namespace engine {
 // The generator's shrinking pool over an alphabet of `capacity` entries: one bit per entry, set while the entry is
 // in the pool, and above the 64-entry words of bits a tree whose nodes have 16 children each. A node keeps, for each
 // child, the number of pool entries in the children before it, so a take goes down the tree once, one node per
-// level (four levels for a million entries), and updates each node it passes. A refill costs O(capacity / 64) and
-// comes only after capacity - 6 takes.
+// level (four levels for a million entries), and updates each node it passes. While few entries are missing, the
+// child to go to is nearly always the one of the full pool, which a shift of the rank gives and one count confirms.
+// A refill costs O(capacity / 64) and comes only after capacity - 6 takes.
 class CharPool {
 public:
     explicit CharPool(std::size_t capacity = 0);
@@ -29,20 +30,28 @@ public:
     // Removes the entry at pool position `position` (1-based, 1 to Size()) and returns its 0-based index in the
     // alphabet. Inline: the generator calls it for every character it draws.
     std::size_t Take(std::size_t position) {
+        // At most one entry in 64 missing: a long alphabet, from which a password of 255 characters and 10
+        // candidates takes 2,550 entries, stays so throughout.
+        const bool nearlyFull = capacity_ - size_ <= capacity_ / 64;
         std::uint64_t rank = position - 1; // entries still in the pool before the wanted one, below the current node
         std::size_t index = 0;             // of the node on the current level, in the end of the word
         std::size_t level = levels_;
         if (level > MiddleTop)
-            index = DescendWide(level, rank);
+            index = DescendWide(level, rank, nearlyFull);
         for (; level > NarrowTop; --level)
-            index = Descend(middle_.data() + levelStart_[level], index, rank);
+            index = Descend(middle_.data() + levelStart_[level], index, rank, level, nearlyFull);
         for (; level > 0; --level)
-            index = Descend(narrow_.data() + levelStart_[level], index, rank);
+            index = Descend(narrow_.data() + levelStart_[level], index, rank, level, nearlyFull);
 
-        // Then to the byte of the word, and to the bit within the byte.
+        // The bit of the wanted entry: the rank itself when no entry up to there is missing from the word, else
+        // found through the byte that holds it.
         std::uint64_t& word = present_[index];
-        const auto [byte, bytesBefore] = ByteLanes::Find(ByteCounts(word), rank);
-        const unsigned bit = 8 * byte + SelectInByte[(word >> (8 * byte)) & 0xFF][rank - bytesBefore];
+        auto bit = static_cast<unsigned>(rank);
+        const std::uint64_t upToRank = ~std::uint64_t{0} >> (63 - rank);
+        if (!nearlyFull || (word & upToRank) != upToRank) {
+            const auto [byte, bytesBefore] = ByteLanes::Find(ByteCounts(word), rank);
+            bit = 8 * byte + SelectInByte[(word >> (8 * byte)) & 0xFF][rank - bytesBefore];
+        }
         word &= ~(std::uint64_t{1} << bit);
         --size_;
         return index * WordBits + bit;
@@ -105,6 +114,15 @@ private:
             return static_cast<unsigned>((passed * L::Ones) >> (64 - L::Bits)) - 1;
         }
 
+        // The same, for children of 2^shift entries, first trying the child that holds the rank in a full pool: no
+        // earlier child can hold it, and when few entries are missing, seldom a later one.
+        unsigned Find(std::uint64_t rank, unsigned shift, bool nearlyFull) const {
+            const auto full = static_cast<unsigned>(rank >> shift);
+            if (nearlyFull && (full + 1 == Fanout || before[full + 1] > rank))
+                return full;
+            return Find(rank);
+        }
+
         // Child `taken` loses an entry: each child after it has one entry fewer before it.
         void TakeFrom(unsigned taken) {
             for (std::size_t i = 0; i < Fanout / PerWord; ++i) {
@@ -133,11 +151,16 @@ private:
     static constexpr std::size_t NarrowTop = 2;
     static constexpr std::size_t MiddleTop = 6;
 
-    // Finds the child of node `index` that holds `rank`, takes an entry out of the node's counts for it,
+    // A child on level 1 is a word of 2^6 entries, on each level above 16 times as many.
+    static constexpr unsigned ChildShift(std::size_t level) { return static_cast<unsigned>(4 * level + 2); }
+
+    // Finds the child of node `index` on `level` that holds `rank`, takes an entry out of the node's counts for it,
     // leaves in `rank` the rank within that child and returns the child's index on the level below.
-    template <class Kind> static std::size_t Descend(Kind* nodes, std::size_t index, std::uint64_t& rank) {
+    template <class Kind>
+    static std::size_t Descend(Kind* nodes, std::size_t index, std::uint64_t& rank, std::size_t level,
+                               bool nearlyFull) {
         Kind& node = nodes[index];
-        const unsigned child = node.Find(rank);
+        const unsigned child = node.Find(rank, ChildShift(level), nearlyFull);
         rank -= node.before[child];
         node.TakeFrom(child);
         return index * Fanout + child;
@@ -145,7 +168,7 @@ private:
 
     // Descends through the levels above the sixth, which only alphabets of over 2^30 entries have; kept out of line,
     // so that the rest of a take stays small enough to be inlined.
-    std::size_t DescendWide(std::size_t& level, std::uint64_t& rank);
+    std::size_t DescendWide(std::size_t& level, std::uint64_t& rank, bool nearlyFull);
 
     // Set bits per byte of a word, each byte holding its own count: a popcount without its final sum, which needs
     // no special instruction.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -33,6 +34,26 @@ TEST_P(CharPoolTest, MatchesAnErasedListOfIndices) {
         const std::size_t position = 1 + random() % model.size();
         ASSERT_EQ(pool.Take(position), model[position - 1]) << "step " << step << ", position " << position;
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
+    }
+}
+
+// Takes crowded into a few narrow stretches empty whole words and children of the tree while the pool as a whole
+// is still nearly full, so that most entries no longer lie where they would in the full pool.
+TEST_P(CharPoolTest, MatchesTheListWhenTakesCrowdTogether) {
+    const std::size_t capacity = GetParam();
+    engine::CharPool pool(capacity);
+    std::vector<std::size_t> model = FullModel();
+    std::mt19937 random(static_cast<unsigned>(capacity));
+
+    for (int step = 0; step < 3000 && !model.empty(); ++step) {
+        // The start, a stretch in the middle, or the end of the pool.
+        const std::size_t stretch = std::min<std::size_t>(40, model.size());
+        const std::size_t offset = random() % stretch;
+        const std::size_t starts[] = {0, model.size() / 3, model.size() - stretch};
+        const std::size_t position = 1 + std::min(starts[step % 3] + offset, model.size() - 1);
+        ASSERT_EQ(pool.Take(position), model[position - 1]) << "step " << step << ", position " << position;
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
+        ASSERT_EQ(pool.Size(), model.size());
     }
 }
 
