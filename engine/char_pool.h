@@ -4,14 +4,17 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace engine {
 
-// The generator's shrinking pool over an alphabet of `capacity` entries, kept as the set of entries taken out: one
-// bit per entry, the taken counts of each block of four 64-entry words, and a Fenwick tree over the blocks' counts.
-// Finding and taking the entry at a pool position costs O(log capacity); a refill costs O(capacity / 64) and comes
-// only after capacity - 6 takes. The tree holds a word per 256 entries, so it stays in the fastest cache.
+// The generator's shrinking pool over an alphabet of `capacity` entries: one bit per entry, set while the entry is
+// in the pool, and above the 64-entry words of bits a tree whose nodes have 16 children each. A node keeps, for each
+// child, the number of pool entries in the children before it, so a take goes down the tree once, one node per
+// level (four levels for a million entries), and updates each node it passes. While few entries are missing, the
+// child to go to is nearly always the one of the full pool, which a shift of the rank gives and one count confirms.
+// A refill costs O(capacity / 64) and comes only after capacity - 6 takes.
 class CharPool {
 public:
     explicit CharPool(std::size_t capacity = 0);
@@ -27,46 +30,42 @@ public:
     // Removes the entry at pool position `position` (1-based, 1 to Size()) and returns its 0-based index in the
     // alphabet. Inline: the generator calls it for every character it draws.
     std::size_t Take(std::size_t position) {
-        // Descend the tree to the block that holds the entry. The steps are branch-free: which way a random
-        // position goes cannot be predicted.
-        std::size_t block = 0;
-        std::uint64_t rank = position - 1; // entries still in the pool before the wanted one
-        const std::size_t blocks = blockTaken_.size();
-        for (std::size_t step = treeTop_; step > 0; step /= 2) {
-            const std::size_t next = block + step;
-            // A range past the last block is never stepped over; its count is read from the unused tree_[0].
-            const bool inside = next <= blocks;
-            const std::uint64_t present = step * BlockEntries - tree_[inside ? next : 0];
-            // All ones when the entry lies beyond this range: a mask, which the compiler keeps free of jumps.
-            const std::uint64_t beyond = std::uint64_t{0} - static_cast<std::uint64_t>(inside && rank >= present);
-            block += step & beyond;
-            rank -= present & beyond;
+        // At most one entry in 64 missing: a long alphabet, from which a password of 255 characters and 10
+        // candidates takes 2,550 entries, stays so throughout.
+        const bool nearlyFull = capacity_ - size_ <= capacity_ / 64;
+        std::uint64_t rank = position - 1; // entries still in the pool before the wanted one, below the current node
+        std::size_t index = 0;             // of the node on the current level, in the end of the word
+        std::size_t level = levels_;
+        if (level > MiddleTop)
+            index = DescendWide(level, rank, nearlyFull);
+        for (; level > NarrowTop; --level)
+            index = Descend(middle_.data() + levelStart_[level], index, rank, level, nearlyFull);
+        for (; level > 0; --level)
+            index = Descend(narrow_.data() + levelStart_[level], index, rank, level, nearlyFull);
+
+        // The bit of the wanted entry: the rank itself when no entry up to there is missing from the word, else
+        // found through the byte that holds it.
+        std::uint64_t& word = present_[index];
+        auto bit = static_cast<unsigned>(rank);
+        const std::uint64_t upToRank = ~std::uint64_t{0} >> (63 - rank);
+        if (!nearlyFull || (word & upToRank) != upToRank) {
+            const auto [byte, bytesBefore] = ByteLanes::Find(ByteCounts(word), rank);
+            bit = 8 * byte + SelectInByte[(word >> (8 * byte)) & 0xFF][rank - bytesBefore];
         }
-
-        // Then to the word within the block, and to the bit within the word.
-        const auto [lane, wordsBefore] = WordLanes::Find(FullBlock - blockTaken_[block], rank);
-        const std::size_t word = block * BlockWords + lane;
-        const std::uint64_t free = ~taken_[word];
-        rank -= wordsBefore;
-        const auto [byte, bytesBefore] = ByteLanes::Find(ByteCounts(free), rank);
-        const unsigned bit = 8 * byte + SelectInByte[(free >> (8 * byte)) & 0xFF][rank - bytesBefore];
-
-        taken_[word] |= std::uint64_t{1} << bit;
-        blockTaken_[block] += std::uint64_t{1} << (WordLanes::Bits * lane);
-        AddToTree(block, 1);
+        word &= ~(std::uint64_t{1} << bit);
         --size_;
-        return word * WordBits + bit;
+        return index * WordBits + bit;
     }
 
 private:
     static constexpr std::size_t WordBits = 64;
-    static constexpr std::size_t BlockWords = 4;
-    static constexpr std::size_t BlockEntries = WordBits * BlockWords;
+    static constexpr std::size_t Fanout = 16;
 
-    // A 64-bit word read as equal lanes of counts, each lane wide enough for the running totals of all lanes.
+    // A 64-bit word read as equal lanes of counts.
     template <unsigned LaneBits> struct Lanes {
         static constexpr unsigned Bits = LaneBits;
-        static constexpr std::uint64_t Ones = ~std::uint64_t{0} / ((std::uint64_t{1} << LaneBits) - 1);
+        static constexpr std::uint64_t Mask = ~std::uint64_t{0} >> (64 - LaneBits);
+        static constexpr std::uint64_t Ones = ~std::uint64_t{0} / Mask;
         static constexpr std::uint64_t Highs = Ones << (LaneBits - 1);
 
         struct Found {
@@ -74,20 +73,102 @@ private:
             std::uint64_t before; // total of the lanes below it
         };
 
-        // The lane in which `rank` (0-based) falls, counting through the lanes from the lowest; without branches.
+        // The lane in which `rank` (0-based) falls, counting through the lanes from the lowest, each lane wide
+        // enough for the running totals of all lanes; without branches.
         static Found Find(std::uint64_t counts, std::uint64_t rank) {
             const std::uint64_t totals = counts * Ones; // lane i: sum of lanes 0 .. i
             // A lane's high bit stays set where the rank lies at or beyond that lane's running total.
             const std::uint64_t passed = ((rank * Ones) | Highs) - totals;
             const auto lane = static_cast<unsigned>((((passed & Highs) >> (LaneBits - 1)) * Ones) >> (64 - LaneBits));
-            const std::uint64_t before =
-                ((totals << LaneBits) >> (LaneBits * lane)) & ((std::uint64_t{1} << LaneBits) - 1);
+            const std::uint64_t before = ((totals << LaneBits) >> (LaneBits * lane)) & Mask;
             return {lane, before};
         }
     };
-    using ByteLanes = Lanes<8>;  // the eight bytes of a word of entries
-    using WordLanes = Lanes<16>; // the four words of a block
-    static constexpr std::uint64_t FullBlock = WordBits * WordLanes::Ones;
+    using ByteLanes = Lanes<8>; // the eight bytes of a word of entries
+
+    // A node of the tree: for each child, the pool entries in the children before it, so the first count is 0 and
+    // the counts rise. A count needs one bit above its largest value, for the search.
+    template <class Count> struct Node {
+        using L = Lanes<8 * sizeof(Count)>;
+        static constexpr std::size_t PerWord = 8 / sizeof(Count);
+        using Words = std::array<std::uint64_t, Fanout / PerWord>;
+
+        std::array<Count, Fanout> before;
+
+        // Word `i` of the counts, as it lies in memory.
+        std::uint64_t Word(std::size_t i) const {
+            std::uint64_t word;
+            std::memcpy(&word, &before[i * PerWord], sizeof word);
+            return word;
+        }
+
+        // The child whose range holds `rank` (0-based, below the node's count): the last child whose count the rank
+        // reaches. The counts are compared a word of them at a time, without branches.
+        unsigned Find(std::uint64_t rank) const {
+            // A lane's high bit stays set where the rank reaches the count in that lane.
+            const std::uint64_t probe = (rank * L::Ones) | L::Highs;
+            std::uint64_t passed = 0; // per lane, in how many of the words that lane is reached
+            for (std::size_t i = 0; i < Fanout / PerWord; ++i)
+                passed += ((probe - Word(i)) & L::Highs) >> (L::Bits - 1);
+            // The first child is always reached.
+            return static_cast<unsigned>((passed * L::Ones) >> (64 - L::Bits)) - 1;
+        }
+
+        // The same, for children of 2^shift entries, first trying the child that holds the rank in a full pool: no
+        // earlier child can hold it, and when few entries are missing, seldom a later one.
+        unsigned Find(std::uint64_t rank, unsigned shift, bool nearlyFull) const {
+            const auto full = static_cast<unsigned>(rank >> shift);
+            if (nearlyFull && (full + 1 == Fanout || before[full + 1] > rank))
+                return full;
+            return Find(rank);
+        }
+
+        // Child `taken` loses an entry: each child after it has one entry fewer before it.
+        void TakeFrom(unsigned taken) {
+            for (std::size_t i = 0; i < Fanout / PerWord; ++i) {
+                const std::uint64_t word = Word(i) - OneAfter[taken][i];
+                std::memcpy(&before[i * PerWord], &word, sizeof word);
+            }
+        }
+
+        // OneAfter[c]: the node's words with a count of one for each child after child c.
+        static constexpr auto OneAfter = [] {
+            std::array<Words, Fanout> table{};
+            for (std::size_t c = 0; c < Fanout; ++c) {
+                std::array<Count, Fanout> ones{};
+                for (std::size_t child = c + 1; child < Fanout; ++child)
+                    ones[child] = 1;
+                table[c] = std::bit_cast<Words>(ones);
+            }
+            return table;
+        }();
+    };
+    // Each level with the narrowest counts that hold its largest: a node counts up to 1,024 entries on the first
+    // level above the words, 16,384 on the second, 2^30 on the sixth.
+    using NarrowNode = Node<std::uint16_t>;
+    using MiddleNode = Node<std::uint32_t>;
+    using WideNode = Node<std::uint64_t>;
+    static constexpr std::size_t NarrowTop = 2;
+    static constexpr std::size_t MiddleTop = 6;
+
+    // A child on level 1 is a word of 2^6 entries, on each level above 16 times as many.
+    static constexpr unsigned ChildShift(std::size_t level) { return static_cast<unsigned>(4 * level + 2); }
+
+    // Finds the child of node `index` on `level` that holds `rank`, takes an entry out of the node's counts for it,
+    // leaves in `rank` the rank within that child and returns the child's index on the level below.
+    template <class Kind>
+    static std::size_t Descend(Kind* nodes, std::size_t index, std::uint64_t& rank, std::size_t level,
+                               bool nearlyFull) {
+        Kind& node = nodes[index];
+        const unsigned child = node.Find(rank, ChildShift(level), nearlyFull);
+        rank -= node.before[child];
+        node.TakeFrom(child);
+        return index * Fanout + child;
+    }
+
+    // Descends through the levels above the sixth, which only alphabets of over 2^30 entries have; kept out of line,
+    // so that the rest of a take stays small enough to be inlined.
+    std::size_t DescendWide(std::size_t& level, std::uint64_t& rank, bool nearlyFull);
 
     // Set bits per byte of a word, each byte holding its own count: a popcount without its final sum, which needs
     // no special instruction.
@@ -109,20 +190,21 @@ private:
         return table;
     }();
 
-    void AddToTree(std::size_t block, std::uint32_t count) {
-        for (std::size_t i = block + 1; i < tree_.size(); i += i & (~i + 1))
-            tree_[i] += count;
-    }
+    // Makes the `count` nodes of `level`, from `start` in `nodes`, count the entries of a full pool.
+    template <class Kind> void FillLevel(std::vector<Kind>& nodes, std::size_t level, std::size_t count);
 
-    // The entries past the capacity that fill up the last block count as taken for good.
-    void TakeBlockTail();
+    // Enough levels for any number of words.
+    static constexpr std::size_t MaxLevels = 15;
 
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
-    std::vector<std::uint64_t> taken_;      // one bit per entry, set once taken
-    std::vector<std::uint64_t> blockTaken_; // per block, the taken count of each of its words in a 16-bit lane
-    std::vector<std::uint32_t> tree_;       // Fenwick tree, 1-based, over the blocks' taken counts
-    std::size_t treeTop_ = 0;               // highest power of two not above the number of blocks
+    std::vector<std::uint64_t> present_; // one bit per entry, set while in the pool
+    // The tree's levels by the width of their counts, each level a run of nodes, the lower levels first.
+    std::vector<NarrowNode> narrow_;
+    std::vector<MiddleNode> middle_;
+    std::vector<WideNode> wide_;
+    std::array<std::size_t, MaxLevels + 1> levelStart_{}; // each level's first node in its vector
+    std::size_t levels_ = 0;                              // levels above the words; 0 for at most one word
 };
 
 } // namespace engine

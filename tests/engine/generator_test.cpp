@@ -1,9 +1,11 @@
 #include "engine/charsets.h"
 #include "engine/generator.h"
+#include "engine/strength.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -140,6 +142,73 @@ INSTANTIATE_TEST_SUITE_P(
         {"OneEntryAlphabetRepeatsIt", "x", 5, 10, "xxxxx"},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A counter that runs through a fixed pseudo-random sequence, as if it moved by unrelated steps between readings.
+std::uint32_t noise = 0;
+std::uint32_t NoisyCounter() {
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    return noise;
+}
+
+// The drawing rules written out plainly, with the pool as a text that drawn characters are erased from.
+std::string PlainGenPassword(std::string_view alphabet, std::uint8_t length, int candidates) {
+    const auto draw = [](std::uint32_t seed, std::uint64_t n) {
+        seed = seed * Multiplier + 1u;
+        return (std::uint64_t{seed} * n) >> 32;
+    };
+    std::string pool(alphabet), best;
+    double bestScore = 0.0;
+    for (int round = 0; round < candidates; ++round) {
+        std::string candidate;
+        while (candidate.size() < length) {
+            const std::uint32_t first = NoisyCounter();
+            const std::uint32_t second = NoisyCounter();
+            if (pool.size() <= 6)
+                pool = alphabet;
+            const std::uint64_t product = draw(first, pool.size()) * draw(second, pool.size());
+            auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(product)));
+            while (root * root > product)
+                --root;
+            while ((root + 1) * (root + 1) <= product)
+                ++root;
+            if (product - root * root > root) // nearer to root + 1; never halfway
+                ++root;
+            const std::size_t position = root == 0 ? 1 : root;
+            candidate += pool[position - 1];
+            pool.erase(position - 1, 1);
+        }
+        const double score = PassStrength(candidate);
+        if (round == 0 || score > bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+class NoisyCounterTest : public GeneratorTest, public ::testing::WithParamInterface<std::size_t> {};
+
+// Long own alphabets lose only a small part of their entries per password; short ones are refilled again and
+// again. Characters of an own alphabet follow no order, so a wrong pool position shows in the password.
+TEST_P(NoisyCounterTest, DrawsWhatThePlainRulesDraw) {
+    std::string alphabet = *GenAlphabet(true, true, true, true);
+    if (GetParam() != alphabet.size()) {
+        alphabet.resize(GetParam());
+        for (std::size_t i = 0; i < alphabet.size(); ++i)
+            alphabet[i] = static_cast<char>(33 + ((i * 2654435761u) >> 16) % 94);
+    }
+    SetCounterSource(&NoisyCounter);
+    for (std::uint32_t start : {1u, 2024u}) {
+        noise = start;
+        const std::string password = GenPassword(alphabet, 255, 10);
+        noise = start;
+        EXPECT_EQ(password, PlainGenPassword(alphabet, 255, 10)) << "counter from " << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AlphabetSizes, NoisyCounterTest, ::testing::Values(89, 300, 5000, 70000, 1000000));
 
 TEST_F(GeneratorTest, ReseedsTwicePerCharacterOfEveryCandidate) {
     static std::uint32_t reads;
