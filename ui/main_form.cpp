@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/labeled_edit.h"
 #include "ui/list_box.h"
+#include "ui/long_text_caret.h"
 #include "ui/message_box_dialogs.h"
 #include "ui/pasted_lines.h"
 #include "ui/spin_button.h"
@@ -71,6 +72,7 @@ TMainForm::TMainForm(QWidget* parent)
     // The description is applied without running any handler; the events are wired only now.
     ConnectEvents();
     CheckBoxSelClick();
+    new ui::LongTextCaret(this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -2,17 +2,23 @@
 #include "ui/labeled_edit.h"
 #include "ui/line_painter.h"
 #include "ui/list_box.h"
+#include "ui/long_text_caret.h"
 #include "ui/spin_button.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
-// The controls the window's layer adds to Qt: the spin button, the list box and the labelled edit.
+#include <limits>
+
+// The controls the window's layer adds to Qt: the spin button, the list box, the labelled edit and the long text's
+// caret.
 class ControlsTest : public QObject {
     Q_OBJECT
 
@@ -35,6 +41,7 @@ private slots:
     void linePainterDrawsAPartAsTheWholeLineShowsIt();
 
     void labelFollowsItsEdit();
+    void caretStaysLitOnlyInAFocusedLongText();
 };
 
 void ControlsTest::initTestCase() {
@@ -275,6 +282,41 @@ void ControlsTest::labelFollowsItsEdit() {
     QVERIFY(edit->EditLabel()->isHidden());
     edit->show();
     QVERIFY(!edit->EditLabel()->isHidden());
+}
+
+void ControlsTest::caretStaysLitOnlyInAFocusedLongText() {
+    const int blinking = QGuiApplication::styleHints()->cursorFlashTime();
+    QVERIFY(blinking > 0);
+    const auto blinks = [] { return QGuiApplication::styleHints()->cursorFlashTime() != 0; };
+    const QString longText(ui::LongTextCaret::SteadyFrom, QLatin1Char('y'));
+    {
+        QWidget window;
+        auto* caret = new ui::LongTextCaret(&window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        second->move(0, 30);
+        for (QLineEdit* edit : {first, second})
+            edit->setMaxLength(std::numeric_limits<int>::max());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+
+        first->setText(longText);
+        QVERIFY(!blinks());
+        first->setText(longText.left(ui::LongTextCaret::SteadyFrom - 1));
+        QVERIFY(blinks());
+        first->setText(longText);
+        second->setFocus();
+        QVERIFY(blinks());
+        second->setText(longText);
+        QVERIFY(!blinks());
+        delete caret;
+        QVERIFY(blinks());
+        new ui::LongTextCaret(&window);
+        QVERIFY(!blinks());
+    }
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), blinking);
 }
 
 QTEST_MAIN(ControlsTest)
