@@ -60,6 +60,13 @@ std::string Bytes(const QString& text) {
     return ui::ToWin1251(text);
 }
 
+// A text the program puts into a field shows from its beginning, as in the toolkit the window's design comes from;
+// Qt would leave the caret, and with it the view of a long text, at the end.
+void ShowFromStart(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -390,8 +397,8 @@ void TMainForm::GenBtnClick() {
         }
 
         if (OnePass->isChecked())
-            GnrtdPass->setText(ui::FromWin1251(
-                engine::GenPassword(alphabet, static_cast<std::uint8_t>(length), CandidatesPerPassword)));
+            ShowFromStart(GnrtdPass, ui::FromWin1251(engine::GenPassword(alphabet, static_cast<std::uint8_t>(length),
+                                                                         CandidatesPerPassword)));
         else if (PassList->isChecked())
             GenerateList(alphabet, length);
     });
@@ -505,8 +512,8 @@ void TMainForm::OwnPassClick() {
 
 void TMainForm::CheckBoxSelClick() {
     RunCommand([this] {
-        Dict->setText(ui::FromWin1251(
-            engine::DictText(Digits->isChecked(), Words->isChecked(), UCase->isChecked(), Symbols->isChecked())));
+        ShowFromStart(Dict, ui::FromWin1251(engine::DictText(Digits->isChecked(), Words->isChecked(),
+                                                             UCase->isChecked(), Symbols->isChecked())));
     });
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on its own Xvfb display and drives it as a person would, with xdotool and xclip:
-# the window's title, size and place, the list mode, and the system clipboard both ways.
+# the window's title, size and place, long texts the program sets into its fields, the list mode, and the system
+# clipboard both ways.
 set -uo pipefail
 source "$(dirname "$0")/x11_session.sh"
 x11_begin "$@"
@@ -24,6 +25,23 @@ click 205 140
 check "copy: a 12-character password" "12" "$(wait_for 12 clipboard_length)"
 copied=$(clipboard)
 check "copy: only the default alphabet, never its last digit" "" "$(tr -d 'a-z02-9' <<<"$copied")"
+
+# A text the program puts into a field shows from its start: as set, the field looks as it does once Home has moved
+# its caret there (and Tab the focus on).
+shows_from_start() { # shows_from_start <name> <x> <y> <top>: the field at x,y, its text's inside from top down
+    screenshot "$OUT/$1_as_set.png" "$window"
+    click "$2" "$3"
+    keys Home Tab
+    screenshot "$OUT/$1_from_start.png" "$window"
+    check "$1 shows its text from the start" same \
+        "$("$X11_TOOLS/png_same" "$OUT/$1_as_set.png" "$OUT/$1_from_start.png" 115 "$4" 325 "$(($4 + 14))")"
+}
+click 20 64 # "Б буквы"
+click 20 80 # "Спецсимволы"
+shows_from_start alphabet 220 70 63
+click 280 14 && xdotool key ctrl+a type 255
+click 44 140
+shows_from_start password 220 110 103
 
 # Paste into the list: text put on the clipboard by xclip, pasted from the context menu in the own-password mode.
 click 230 33
