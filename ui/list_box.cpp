@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,16 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    // Only the left button selects: a right click opens the context menu over the lines already selected, so that
+    // its commands act on them.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
 }
 
 void FitListScroll(ListBox& list) {

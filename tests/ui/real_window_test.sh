@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on its own Xvfb display and drives it as a person would, with xdotool and xclip:
-# the window's title, size and place, long texts the program sets into its fields, the list mode, and the system
-# clipboard both ways.
+# the window's title, size and place, long texts the program sets into its fields, the list mode, the list's right
+# click, and the system clipboard both ways.
 set -uo pipefail
 source "$(dirname "$0")/x11_session.sh"
 x11_begin "$@"
@@ -57,6 +57,12 @@ click 205 190 # copy
 expected=$(printf 'ab\r\ncd\r\n' | shown)
 check "paste into the list, select all, copy" "$expected" "$(wait_for "$expected" clipboard_shown)"
 screenshot "$OUT/real_window_pasted.png"
+
+# A right click opens the menu over the lines already selected: it does not select the line under the pointer.
+click 150 106                         # "ab" alone
+context_menu 150 119 Down Down Return # copy, from the menu opened over "cd"
+expected=$(printf 'ab\r\n' | shown)
+check "a right click keeps the selection for the menu's copy" "$expected" "$(wait_for "$expected" clipboard_shown)"
 
 # Exit ends the program.
 click 285 190
