@@ -11,6 +11,17 @@ namespace {
 
 constexpr std::string_view ScoreSeparator = " - ";
 
+// Whether what follows the separator at the given place is a whole percent as PercentText writes it, "0%" to "100%".
+bool EndsInPercent(std::string_view line, std::size_t separator) {
+    const std::string_view percent = line.substr(separator + ScoreSeparator.size());
+    if (percent.size() < 2 || percent.size() > 4 || percent.back() != '%')
+        return false;
+    const std::string_view digits = percent.substr(0, percent.size() - 1);
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos || (digits.size() > 1 && digits[0] == '0'))
+        return false;
+    return digits.size() < 3 || digits == "100";
+}
+
 } // namespace
 
 int CharKind(char c) {
@@ -28,6 +39,11 @@ double PassStrength(std::string_view text) {
 }
 
 std::string PercentText(double score) {
+    // Scores outside 0..1 (and NaN) are held to the nearest end, so that every double gives a percent.
+    if (!(score > 0.0))
+        score = 0.0;
+    else if (score > 1.0)
+        score = 1.0;
     // The score is significand * 2^-fractionBits; the significand times 100 needs at most 60 bits, so the hundredfold
     // score is exact in integers and only its rounding to a whole number is left: to nearest, half to even.
     const auto bits = std::bit_cast<std::uint64_t>(score);
@@ -59,6 +75,10 @@ bool IsScoredLine(std::string_view line) {
 }
 
 std::string_view LinePassword(std::string_view line) {
+    // A password may itself hold " - ": in a line the program rated, the percent follows the last one.
+    const std::size_t last = line.rfind(ScoreSeparator);
+    if (last != std::string_view::npos && EndsInPercent(line, last))
+        return line.substr(0, last);
     return line.substr(0, line.find(ScoreSeparator));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -99,6 +100,16 @@ TEST(Strength, PercentRoundsTheExactProductHalfToEven) {
         {0.525, "53%"},
         // 0.005 as a double lies just above 0.005, so the exact product is just above one half.
         {0.005, "1%"},
+        // Outside 0..1: held to the nearest end.
+        {-0.0, "0%"},
+        {-0.5, "0%"},
+        {-std::numeric_limits<double>::infinity(), "0%"},
+        {std::numeric_limits<double>::quiet_NaN(), "0%"},
+        {-std::numeric_limits<double>::quiet_NaN(), "0%"},
+        {1.0000000000000002, "100%"},
+        {7.5, "100%"},
+        {std::numeric_limits<double>::infinity(), "100%"},
+        {std::numeric_limits<double>::denorm_min(), "0%"},
     };
     for (const auto& [score, percent] : cases)
         EXPECT_EQ(PercentText(score), percent) << std::hexfloat << score;
@@ -115,8 +126,29 @@ TEST(Strength, ReadingListLines) {
         bool scored;
         std::string_view password;
     } cases[] = {
-        {"ab - 67%", true, "ab"}, {"x - y", true, "x"},    {"a - b - c", true, "a"}, {" - ", true, ""},
-        {"abc", false, "abc"},    {"a -b", false, "a -b"}, {"a- b", false, "a- b"},  {"", false, ""},
+        {"ab - 67%", true, "ab"},
+        {"x - y", true, "x"},
+        {"a - b - c", true, "a"},
+        {" - ", true, ""},
+        {"abc", false, "abc"},
+        {"a -b", false, "a -b"},
+        {"a- b", false, "a- b"},
+        {"", false, ""},
+        // A rated line whose password holds " - " itself: the percent follows the last one.
+        {" -j - i-m-fg - 96%", true, " -j - i-m-fg"},
+        {"abc - def - 0%", true, "abc - def"},
+        {"a - b - 100%", true, "a - b"},
+        {"a - 5% - 40%", true, "a - 5%"},
+        {" - 7%", true, ""},
+        {" -  - 7%", true, " - "},
+        // Not a percent as the program writes one: the first " - " still ends the password.
+        {"x - y - 101%", true, "x"},
+        {"x - y - 07%", true, "x"},
+        {"x - y - %", true, "x"},
+        {"x - y - 5", true, "x"},
+        {"x - y - 5%%", true, "x"},
+        {"x - y - 5% ", true, "x"},
+        {"x - y - -5%", true, "x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsScoredLine(c.line), c.scored) << c.line;
