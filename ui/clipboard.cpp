@@ -1,23 +1,46 @@
 #include "ui/clipboard.h"
 
 #include "ui/win1251.h"
+#include "ui/x11_selection_reader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace ui {
+
+namespace {
+
+// How long a paste waits for the program that holds the clipboard to answer before it takes the clipboard for
+// unreadable.
+constexpr std::chrono::milliseconds AnswerPatience{2000};
+
+} // namespace
+
+QMimeData* SecretTextData(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    // Clipboard histories leave out what carries this hint.
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    return data;
+}
 
 bool Clipboard::SetText(const QString& text) {
     if (!CanOpen())
         return false;
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(SecretTextData(text), QClipboard::Clipboard);
     return true;
 }
 
 std::optional<QString> Clipboard::Text() const {
     if (!CanOpen())
         return std::nullopt;
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Text this program put there is at hand; any other is asked of its holder, which may never answer.
+    if (xcb_connection_t* connection = X11SelectionReader::ApplicationConnection();
+        connection && !clipboard->ownsClipboard())
+        return X11SelectionReader(connection, AnswerPatience).ReadClipboardText();
+    return clipboard->text(QClipboard::Clipboard);
 }
 
 bool SetClipboardText(Clipboard& clipboard, std::string_view text) {

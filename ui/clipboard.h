@@ -5,10 +5,13 @@
 #include <optional>
 #include <string_view>
 
+class QMimeData;
+
 namespace ui {
 
-// The system clipboard as the commands use it: opened and closed within one operation, plain text only.
-// Tests derive from it to make the clipboard refuse to open, as when another program holds it.
+// The system clipboard as the commands use it: opened and closed within one operation, plain text only. A paste waits
+// at most 2 s for the program that holds the clipboard; one that does not answer counts as a clipboard that cannot be
+// opened. Tests derive from it to make the clipboard refuse to open, as when another program holds it.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -16,13 +19,17 @@ public:
     // Replaces the clipboard's content with plain text; false when the clipboard cannot be opened.
     bool SetText(const QString& text);
 
-    // The clipboard's plain text, empty when it holds none; nullopt when the clipboard cannot be opened.
+    // The clipboard's plain text, empty when it holds none; nullopt when the clipboard cannot be opened or its holder
+    // does not answer.
     std::optional<QString> Text() const;
 
 protected:
     // Whether the clipboard can be opened now.
     virtual bool CanOpen() const { return true; }
 };
+
+// A password's text as the clipboard gets it: plain text, marked as a secret for clipboard histories.
+QMimeData* SecretTextData(const QString& text);
 
 // Puts Windows-1251 text on the clipboard, in its Unicode form; false when the clipboard cannot be opened.
 bool SetClipboardText(Clipboard& clipboard, std::string_view text);

@@ -542,8 +542,9 @@ void TMainForm::N3Click() {
             for (std::string_view line : ui::PastedLines(bytes))
                 lines.append(ui::FromWin1251(line));
             GnrtdList->addItems(lines);
-        } else {
-            GnrtdPass->paste();
+        } else if (!text->isEmpty() || GnrtdPass->hasSelectedText()) {
+            // As the field's own paste does, with the text already read: a second read could wait on the holder again.
+            GnrtdPass->insert(*text);
         }
     });
 }

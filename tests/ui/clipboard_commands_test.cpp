@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -198,6 +199,9 @@ void ClipboardCommandsTest::copy_data() {
     QTest::newRow("list: in list order") << true << "" << lines << QList<int>{2, 0} << "ab\r\nЖж\r\n";
     QTest::newRow("list: nothing selected") << true << "x" << lines << QList<int>() << "";
     QTest::newRow("list: empty") << true << "" << QStringList() << QList<int>() << "";
+    const QStringList separated = {QStringLiteral(" -j - i-m-fg - 96%"), QStringLiteral("x - y")};
+    QTest::newRow("list: a rated password holding \" - \" itself")
+        << true << "" << separated << QList<int>{0, 1} << " -j - i-m-fg\r\nx\r\n";
 }
 
 void ClipboardCommandsTest::copy() {
@@ -217,6 +221,9 @@ void ClipboardCommandsTest::copy() {
         w.GnrtdList->item(row)->setSelected(true);
     w.N2->trigger();
     QCOMPARE(ClipboardText(), copied);
+    // Marked for clipboard histories, which leave such texts out.
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+             QByteArrayLiteral("secret"));
 }
 
 void ClipboardCommandsTest::pasteIntoTheList_data() {
