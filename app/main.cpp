@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/core_dumps.h"
 #include "ui/application_look.h"
 #include "ui/application_title.h"
 #include "ui/main_form.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    ForbidCoreDumps();
     // Answered before Qt starts, so that they need no display.
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
