@@ -2,6 +2,8 @@
 #include "app/core_dumps.h"
 #include "ui/application_look.h"
 #include "ui/application_title.h"
+#include "ui/clipboard_hand_over.h"
+#include "ui/clipboard_keeper.h"
 #include "ui/main_form.h"
 #include "ui/program_icon.h"
 #include "ui/qt_translation.h"
@@ -11,6 +13,8 @@
 
 int main(int argc, char* argv[]) {
     ForbidCoreDumps();
+    if (ui::ClipboardKeeper::IsAskedFor(argc, argv))
+        return ui::ClipboardKeeper::Run(argc, argv);
     // Answered before Qt starts, so that they need no display.
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
@@ -27,5 +31,7 @@ int main(int argc, char* argv[]) {
     TMainForm MainForm;
     ui::FitWindowFont(MainForm);
     MainForm.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    ui::KeepClipboardAfterExit();
+    return status;
 }

@@ -5,12 +5,15 @@
 #   install-deps.sh test   that, plus the test and benchmark libraries and the tools the tests drive
 set -euo pipefail
 
-# The Wayland platform plugin and Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font.
-run_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-wine qt6-wayland qt6-translations-l10n)
-# Real-window tests on X11 and Wayland; the fonts and the platform theme of the caption tests; the tools that build,
-# check and install the Debian package; the cross compiler and qemu that run the engine's tests for arm64.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils libxcb1-dev
-    weston fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct
+# The Wayland platform plugin and Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font;
+# a paste reads the X clipboard through libxcb.
+run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-wine qt6-wayland
+    qt6-translations-l10n)
+# Real-window tests on X11 and Wayland, with both clipboards; the fonts and the platform theme of the caption tests;
+# the tools that build, check and install the Debian package; the cross compiler and qemu that run the engine's tests
+# for arm64.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
+    weston wl-clipboard fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct
     dpkg-dev file lintian desktop-file-utils appstream man-db
     g++-aarch64-linux-gnu qemu-user)
 

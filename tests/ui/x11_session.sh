@@ -103,7 +103,8 @@ context_menu() { # context_menu <x> <y> <key...>: opens the context menu at a po
     keys "$@"
 }
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# What the clipboard holds; nothing when its holder does not answer within 3 s.
+clipboard() { timeout 3 xclip -o -selection clipboard 2>/dev/null; }
 shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
 clipboard_shown() { clipboard | shown; }
 clipboard_length() {
@@ -116,12 +117,14 @@ dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown 
 }
 # Whether the program still runs; one that has ended but is not waited for yet does not. Reads /proc only, without
 # starting a process, so that it can run after every step.
-program_running() {
+program_running() { process_running "$app"; }
+process_running() { # process_running <pid>
     local stat
-    read -r stat 2>/dev/null <"/proc/$app/stat" || return 1
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
     [[ ${stat##*) } != Z* ]]
 }
 program_state() { program_running && echo running || echo gone; }
+process_state() { process_running "$1" && echo running || echo gone; } # process_state <pid>
 
 # program_windows: what the program shows on the display now, read in one exchange with the X server. Sets
 #   focus          the window that has the keyboard focus

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The system clipboard as a person relies on it, on the real program under Xvfb with no clipboard manager: a copy
+# outlives the program until another program replaces it, and only then; copies are marked as secrets for clipboard
+# histories; a paste from a program that does not answer gives up within 2 s with the error box and changes nothing;
+# and the program never writes a core file.
+set -uo pipefail
+source "$(dirname "$0")/x11_session.sh"
+x11_begin "$@"
+
+keepers() { pgrep -f -- '--keep-clipboard' | sort; }     # the keepers running now, on any display
+new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since
+exit_program() { # exit_program <x> <y>: clicks Выход there and waits until the program has ended
+    click "$1" "$2"
+    check "Выход ends the program" gone "$(wait_for gone program_state)"
+    app=
+}
+
+check "no core files: the program's limit is 0" "0 0" "$(awk '/^Max core file size/ { print $5, $6 }' "/proc/$app/limits")"
+
+# A password copied in the single mode is still there after Выход, served by a keeper, which ends as soon as
+# another program takes the clipboard.
+click 280 14 && xdotool key ctrl+a type 12
+click 44 140 # Генерировать
+click 205 140 # Копировать
+check "copy: a 12-character password" 12 "$(wait_for 12 clipboard_length)"
+password=$(clipboard)
+check "copy: offered as a secret to clipboard histories" secret \
+    "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
+check "copy: the secret hint among the offered types" 1 \
+    "$(xclip -o -selection clipboard -t TARGETS | grep -cx x-kde-passwordManagerHint)"
+before=$(keepers)
+exit_program 285 140
+check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
+check "after Выход: still a secret" secret "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
+keeper=$(new_keeper "$before")
+check "a keeper serves it" yes "$([ -n "$keeper" ] && echo yes || echo no)"
+check "the keeper's command line names it and does not hold the password" "1 0" \
+    "$(tr '\0' '\n' <"/proc/$keeper/cmdline" | grep -cx -e --keep-clipboard) $(grep -caF -- "$password" "/proc/$keeper/cmdline")"
+printf 'another program' | xclip -i -selection clipboard
+keeper_end=$(for _ in $(seq 10); do
+    [ "$(process_state "$keeper")" = gone ] && break
+    sleep 0.1
+done; process_state "$keeper")
+check "the keeper ends within 1 s of another program taking the clipboard" gone "$keeper_end"
+check "the other program's text is what the clipboard holds" "another program" "$(clipboard)"
+
+# A paste from a program that holds the clipboard but does not answer: within 2.5 s the error box, and nothing in
+# the window changes. Then the window works as before. (The box's text is the window tests' business.)
+x11_start_program "$program"
+click 220 91 # свой пароль
+click 150 110 && xdotool type keep
+printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+stuck=$!
+sleep 0.3
+kill -STOP "$stuck"
+error_box() { # error_box: how long, in ms, from a press of Return in the menu to an error box; "none" without one
+    local start end
+    start=$(date +%s%N)
+    xdotool key Return
+    for _ in $(seq 100); do
+        program_windows
+        if [ ${#dialogs[@]} -gt 0 ]; then
+            end=$(date +%s%N)
+            echo $(((end - start) / 1000000))
+            return
+        fi
+        sleep 0.05
+    done
+    echo none
+}
+close_box() { # the box's caption, and the box closed with Return
+    program_windows
+    [ ${#dialogs[@]} -gt 0 ] && xdotool getwindowname "${dialogs[0]}"
+    keys Return
+}
+within_2500() { [ "$1" != none ] && [ "$1" -le 2500 ] && echo yes || echo "no ($1 ms)"; }
+
+click 150 110 3 && keys Down Down # the single mode's menu: Вставить is the second item enabled
+waited=$(error_box)
+check "single mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes "$(within_2500 "$waited")"
+check "single mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
+click 205 140 # Копировать
+check "single mode: the password field kept its text" keep "$(wait_for keep clipboard)"
+
+click 230 33 # список паролей
+printf 'ab\r\ncd' | xclip -i -selection clipboard
+sleep 0.3
+context_menu 150 130 Down Down Down Return # Вставить
+printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+stuck2=$!
+sleep 0.3
+kill -STOP "$stuck2"
+click 150 130 3 && keys Down Down Down
+waited=$(error_box)
+check "list mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes "$(within_2500 "$waited")"
+check "list mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
+kill -KILL "$stuck" "$stuck2" 2>/dev/null
+wait "$stuck" "$stuck2" 2>/dev/null
+check_rests "after the pastes that gave up"
+printf 'ef' | xclip -i -selection clipboard
+sleep 0.3
+context_menu 150 130 Down Down Down Return # Вставить, from a holder that answers
+context_menu 150 130 Down Return            # Выделить всё
+click 205 190                               # Копировать
+expected=$(printf 'ab\r\ncd\r\nef\r\n' | shown)
+check "list mode: no line added by the failed paste, the next paste works" "$expected" \
+    "$(wait_for "$expected" clipboard_shown)"
+
+# Ended by the session (SIGTERM) in the list mode: the copied lines stay, CR LF and all.
+before=$(keepers)
+kill -TERM "$app"
+check "SIGTERM ends the program" gone "$(wait_for gone program_state)"
+app=
+check "after the end the clipboard still holds the list's lines" "$expected" "$(wait_for "$expected" clipboard_shown)"
+keeper=$(new_keeper "$before")
+
+# Nothing stays behind when another program took the clipboard before the end.
+x11_start_program "$program"
+check "the next start replaces nothing on the clipboard" "$expected" "$(clipboard_shown)"
+click 205 140 # Копировать: the empty password
+printf 'later text' | xclip -i -selection clipboard
+sleep 0.3
+check "the earlier keeper ended when the program took the clipboard" gone "$(wait_for gone process_state "$keeper")"
+before=$(keepers)
+exit_program 285 140
+check "Выход after another program's copy leaves no keeper" "" "$(new_keeper "$before")"
+check "and the other program's text on the clipboard" "later text" "$(clipboard)"
+
+finish_checks

@@ -1,0 +1,119 @@
+#include "ui/clipboard_hand_over.h"
+
+#include "ui/clipboard_keeper.h"
+#include "ui/x11_selection_reader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ui {
+
+namespace {
+
+// How long the program, at its end, waits for a keeper on X11 to hold the clipboard.
+constexpr int HandOverMilliseconds = 3000;
+
+// Whether the X server has the clipboard with a window of this program's connection.
+bool HoldsX11Clipboard(xcb_connection_t* connection) {
+    const xcb_window_t owner = X11SelectionOwner(connection, "CLIPBOARD");
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+// This program's file, by its name so that process lists show the keeper as this program; the running image itself
+// when the file has been replaced or removed since the start.
+std::string ProgramFile() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    if (path.empty() || path.ends_with(" (deleted)") || ::access(path.c_str(), X_OK) != 0)
+        return "/proc/self/exe";
+    return path;
+}
+
+bool SendAll(int socket, const QByteArray& bytes) {
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t part =
+            ::send(socket, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (part < 0 && errno != EINTR)
+            return false;
+        sent += part > 0 ? part : 0;
+    }
+    return true;
+}
+
+// Starts this program again as the keeper, in a session of its own so that closing the terminal it was started from
+// does not end it, and hands it the text; the text never appears on a command line or in the environment.
+void StartKeeper(const QByteArray& text, bool awaitHolding) {
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        return;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, sockets[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&files, sockets[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&files, "/");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    sigset_t signalSet;
+    sigemptyset(&signalSet);
+    posix_spawnattr_setsigmask(&attributes, &signalSet);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+        sigaddset(&signalSet, signal);
+    posix_spawnattr_setsigdefault(&attributes, &signalSet);
+
+    QByteArray platform = QGuiApplication::platformName().toLocal8Bit();
+    char name[] = "kestrilo";
+    char option[sizeof ClipboardKeeper::Option];
+    std::memcpy(option, ClipboardKeeper::Option, sizeof ClipboardKeeper::Option);
+    char platformOption[] = "-platform";
+    char* arguments[] = {name, option, platformOption, platform.data(), nullptr};
+    pid_t keeper = 0;
+    const int started = posix_spawn(&keeper, ProgramFile().c_str(), &files, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(sockets[1]);
+    if (started == 0 && SendAll(sockets[0], text) && ::shutdown(sockets[0], SHUT_WR) == 0 && awaitHolding) {
+        pollfd ready = {sockets[0], POLLIN, 0};
+        if (::poll(&ready, 1, HandOverMilliseconds) > 0) {
+            char line;
+            [[maybe_unused]] const ssize_t read = ::recv(sockets[0], &line, 1, 0);
+        }
+    }
+    ::close(sockets[0]);
+}
+
+} // namespace
+
+void KeepClipboardAfterExit() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Lets a notice that another program has taken the clipboard arrive first.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return;
+    xcb_connection_t* x11 = X11SelectionReader::ApplicationConnection();
+    if (x11 && (!HoldsX11Clipboard(x11) || X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE))
+        return;
+    // On Wayland the keeper can take the clipboard only once this program's offer has gone with its connection, so
+    // there this program ends without waiting.
+    StartKeeper(data->text().toUtf8(), x11 != nullptr);
+}
+
+} // namespace ui
