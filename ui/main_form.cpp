@@ -7,6 +7,7 @@
 #include "ui/clipboard.h"
 #include "ui/command_error.h"
 #include "ui/dialogs.h"
+#include "ui/edit_clipboard.h"
 #include "ui/labeled_edit.h"
 #include "ui/list_box.h"
 #include "ui/long_text_caret.h"
@@ -235,6 +236,9 @@ void TMainForm::ConnectEvents() {
             [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });
     connect(GnrtdList, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { ShowPopupMenu(GnrtdList->viewport(), pos); });
+    auto* editClipboard = new ui::EditClipboard([this] { return clipboard_; }, this);
+    for (QLineEdit* edit : {PassLength, Dict, GnrtdPass, PStrength, static_cast<QLineEdit*>(PassCount)})
+        editClipboard->Watch(edit);
 }
 
 void TMainForm::SetTabOrder() {

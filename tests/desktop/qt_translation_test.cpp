@@ -1,7 +1,10 @@
+#include "ui/clipboard.h"
+#include "ui/edit_clipboard.h"
 #include "ui/qt_translation.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +34,23 @@ QStringList EditMenuTexts() {
     return texts;
 }
 
+// The menu the window's edits show instead of Qt's, which words its items as Qt's does.
+QStringList WindowEditMenuTexts() {
+    QLineEdit edit(QStringLiteral("text"));
+    ui::Clipboard clipboard;
+    ui::EditClipboard editClipboard([&clipboard] { return &clipboard; });
+    editClipboard.Watch(&edit);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &event);
+    const std::unique_ptr<QMenu> menu(edit.findChild<QMenu*>());
+    QStringList texts;
+    if (menu)
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts.append(action->text().section(u'\t', 0, 0));
+    return texts;
+}
+
 QString CancelText() {
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     return buttons.button(QDialogButtonBox::Cancel)->text();
@@ -49,6 +69,7 @@ void QtTranslationTest::qtTextsTurnRussian() {
     for (const QString& russian : {QStringLiteral("&Копировать"), QStringLiteral("В&ставить"),
                                    QStringLiteral("Выделить всё"), QStringLiteral("&Отменить действие")})
         QVERIFY2(texts.contains(russian), qPrintable(texts.join(u'|')));
+    QCOMPARE(WindowEditMenuTexts(), texts);
     QCOMPARE(CancelText(), QStringLiteral("Отмена"));
 }
 

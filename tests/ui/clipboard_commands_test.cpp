@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,10 @@ private slots:
     void pasteIntoTheFieldAtTheCaret();
     void pasteOutsideTheOwnPasswordModeChangesNothing();
     void refusingClipboard();
+    void pasteKeysInTheEdits_data();
+    void pasteKeysInTheEdits();
+    void editCopyAndCutKeysMarkTheSecret();
+    void editMenu();
 
     void menuItemsEnabled_data();
     void menuItemsEnabled();
@@ -298,6 +304,103 @@ void ClipboardCommandsTest::refusingClipboard() {
         QCOMPARE(shown.text, QStringLiteral("Cannot open clipboard."));
         QCOMPARE(shown.caption, QStringLiteral("Kestrilo v3.0"));
     }
+}
+
+void ClipboardCommandsTest::pasteKeysInTheEdits_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Ctrl+V at the caret") << QKeySequence(Qt::CTRL | Qt::Key_V) << false << "Xab€?Z";
+    QTest::newRow("Shift+Insert at the caret") << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << false << "Xab€?Z";
+    QTest::newRow("a clipboard that cannot be opened: nothing, silently")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << true << "XYZ";
+}
+
+void ClipboardCommandsTest::pasteKeysInTheEdits() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, refusing);
+    QFETCH(QString, field);
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.OwnPass->click();
+    w.DictRedact->click();
+    SetClipboardText(QStringLiteral("ab€中"));
+    form.clipboard.refusing = refusing;
+    for (QLineEdit* edit : {w.GnrtdPass, w.Dict}) {
+        edit->setText(QStringLiteral("XYZ"));
+        edit->setSelection(1, 1);
+        QTest::keySequence(edit, keys);
+        QCOMPARE(edit->text(), field);
+    }
+    QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::editCopyAndCutKeysMarkTheSecret() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.DictRedact->click();
+    w.Dict->setText(QStringLiteral("abcd"));
+    w.Dict->setSelection(1, 2);
+    QTest::keySequence(w.Dict, QKeySequence::Copy);
+    QCOMPARE(ClipboardText(), QStringLiteral("bc"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+             QByteArrayLiteral("secret"));
+    w.Dict->setSelection(0, 1);
+    QTest::keySequence(w.Dict, QKeySequence::Cut);
+    QCOMPARE(ClipboardText(), QStringLiteral("a"));
+    QCOMPARE(w.Dict->text(), QStringLiteral("bcd"));
+}
+
+namespace {
+
+// Opens the edit's own context menu as a right click does; the menu, with its items' texts without shortcuts.
+QMenu* OpenEditMenu(QLineEdit* edit, QStringList& texts) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = edit->findChild<QMenu*>();
+    if (menu)
+        for (const QAction* action : menu->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0));
+    return menu;
+}
+
+QAction* MenuItem(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text().section(u'\t', 0, 0) == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+void ClipboardCommandsTest::editMenu() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.DictRedact->click();
+    w.Dict->setText(QStringLiteral("abc"));
+    w.Dict->setSelection(1, 1);
+    SetClipboardText(QStringLiteral("zz"));
+    QStringList texts;
+    QMenu* menu = OpenEditMenu(w.Dict, texts);
+    QVERIFY(menu);
+    QCOMPARE(texts, (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Delete", "-", "Select All"}));
+    QVERIFY(!MenuItem(menu, "&Undo")->isEnabled());
+    QVERIFY(MenuItem(menu, "&Paste")->isEnabled());
+    MenuItem(menu, "&Paste")->trigger();
+    QCOMPARE(w.Dict->text(), QStringLiteral("azzc"));
+    delete menu;
+
+    // A clipboard that cannot be opened offers nothing to paste; a read-only edit offers no editing at all.
+    form.clipboard.refusing = true;
+    texts.clear();
+    menu = OpenEditMenu(w.Dict, texts);
+    QVERIFY(!MenuItem(menu, "&Paste")->isEnabled());
+    QVERIFY(MenuItem(menu, "&Undo")->isEnabled());
+    delete menu;
+    texts.clear();
+    delete OpenEditMenu(w.PStrength, texts);
+    QCOMPARE(texts, (QStringList{"&Copy", "-", "Select All"}));
+    QVERIFY(form.dialogs.shown.isEmpty());
 }
 
 void ClipboardCommandsTest::menuItemsEnabled_data() {

@@ -79,8 +79,42 @@ click 150 110 3 && keys Down Down # the single mode's menu: Вставить is 
 waited=$(error_box)
 check "single mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes "$(within_2500 "$waited")"
 check "single mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
-click 205 140 # Копировать
-check "single mode: the password field kept its text" keep "$(wait_for keep clipboard)"
+# The alphabet field's own menu asks the holder whether there is text to paste: it opens within 2.5 s.
+click 20 106 # свой словарь
+start=$(date +%s%N)
+xdotool mousemove --window "$window" 220 70 click 3
+waited=none
+for _ in $(seq 100); do
+    program_windows
+    if [ ${#menus[@]} -gt 0 ]; then
+        waited=$((($(date +%s%N) - start) / 1000000))
+        break
+    fi
+    sleep 0.05
+done
+check "the alphabet field's own menu, a holder that does not answer: open within 2.5 s (after $waited ms)" yes \
+    "$(within_2500 "$waited")"
+keys Escape
+
+# The field's own paste key: the key, then a click on Копировать, which waits its turn; once the clipboard holds the
+# field's text, both are over.
+copied_after_paste_key() { # prints how long, in ms, from the key to the copy of the field
+    local start
+    start=$(date +%s%N)
+    xdotool key ctrl+v
+    click 205 140 # Копировать
+    for _ in $(seq 100); do
+        if [ "$(timeout 0.2 xclip -o -selection clipboard 2>/dev/null)" = keep ]; then
+            echo $((($(date +%s%N) - start) / 1000000))
+            return
+        fi
+    done
+    echo none
+}
+click 150 110
+waited=$(copied_after_paste_key)
+check "single mode, Ctrl+V from a holder that does not answer, and a click: over within 2.8 s, the text kept ($waited ms)" \
+    yes "$([ "$waited" != none ] && [ "$waited" -le 2800 ] && echo yes || echo "no ($waited)")"
 
 click 230 33 # список паролей
 printf 'ab\r\ncd' | xclip -i -selection clipboard

@@ -1,0 +1,114 @@
+#include "ui/edit_clipboard.h"
+
+#include "ui/clipboard.h"
+
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <optional>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+// An item of an edit's context menu as Qt words it, with Qt's own (translated) text and its shortcut's.
+QAction* AddItem(QMenu* menu, const char* text, QKeySequence::StandardKey key, const char* icon, bool enabled) {
+    QString caption = QLineEdit::tr(text);
+    if (key != QKeySequence::UnknownKey)
+        caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    QAction* action = menu->addAction(caption);
+    if (const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon)); !themed.isNull())
+        action->setIcon(themed);
+    action->setEnabled(enabled);
+    return action;
+}
+
+bool CanCopy(const QLineEdit* edit) {
+    return edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
+}
+
+// As the edit's own paste: the text replaces the selection at the caret, and an empty text only removes the selection.
+void Insert(QLineEdit* edit, const QString& text) {
+    if (!text.isEmpty() || edit->hasSelectedText())
+        edit->insert(text);
+}
+
+} // namespace
+
+EditClipboard::EditClipboard(std::function<Clipboard*()> clipboard, QObject* parent)
+    : QObject(parent), clipboard_(std::move(clipboard)) {}
+
+void EditClipboard::Watch(QLineEdit* edit) {
+    edit->installEventFilter(this);
+}
+
+bool EditClipboard::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste) && !edit->isReadOnly())
+            Paste(edit);
+        else if (key->matches(QKeySequence::Copy))
+            Copy(edit, false);
+        else if (key->matches(QKeySequence::Cut) && !edit->isReadOnly())
+            Copy(edit, true);
+        else
+            return false;
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu && edit->contextMenuPolicy() == Qt::DefaultContextMenu) {
+        ShowMenu(edit, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return false;
+}
+
+void EditClipboard::Paste(QLineEdit* edit) {
+    if (const std::optional<QString> text = clipboard_()->Text())
+        Insert(edit, *text);
+}
+
+void EditClipboard::Copy(QLineEdit* edit, bool cut) {
+    if (!CanCopy(edit) || !clipboard_()->SetText(edit->selectedText()))
+        return;
+    if (cut)
+        edit->del();
+}
+
+void EditClipboard::ShowMenu(QLineEdit* edit, QPoint globalPos) {
+    auto* menu = new QMenu(edit);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !edit->isReadOnly();
+    if (editable) {
+        connect(AddItem(menu, "&Undo", QKeySequence::Undo, "edit-undo", edit->isUndoAvailable()), &QAction::triggered,
+                edit, &QLineEdit::undo);
+        connect(AddItem(menu, "&Redo", QKeySequence::Redo, "edit-redo", edit->isRedoAvailable()), &QAction::triggered,
+                edit, &QLineEdit::redo);
+        menu->addSeparator();
+        connect(AddItem(menu, "Cu&t", QKeySequence::Cut, "edit-cut", CanCopy(edit)), &QAction::triggered, edit,
+                [this, edit] { Copy(edit, true); });
+    }
+    connect(AddItem(menu, "&Copy", QKeySequence::Copy, "edit-copy", CanCopy(edit)), &QAction::triggered, edit,
+            [this, edit] { Copy(edit, false); });
+    if (editable) {
+        // Offered when the clipboard has text, as Qt's menu does; the text read now is the one pasted.
+        const std::optional<QString> text = clipboard_()->Text();
+        connect(AddItem(menu, "&Paste", QKeySequence::Paste, "edit-paste", text && !text->isEmpty()),
+                &QAction::triggered, edit, [edit, text] { Insert(edit, text.value_or(QString())); });
+        connect(AddItem(menu, "Delete", QKeySequence::UnknownKey, "edit-delete", edit->hasSelectedText()),
+                &QAction::triggered, edit, &QLineEdit::del);
+    }
+    menu->addSeparator();
+    connect(AddItem(menu, "Select All", QKeySequence::SelectAll, "edit-select-all",
+                    !edit->text().isEmpty() && edit->selectionLength() != edit->text().size()),
+            &QAction::triggered, edit, &QLineEdit::selectAll);
+    menu->popup(globalPos);
+}
+
+} // namespace ui
