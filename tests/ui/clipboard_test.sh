@@ -7,8 +7,6 @@ set -uo pipefail
 source "$(dirname "$0")/x11_session.sh"
 x11_begin "$@"
 
-keepers() { pgrep -f -- '--keep-clipboard' | sort; }     # the keepers running now, on any display
-new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since
 exit_program() { # exit_program <x> <y>: clicks Выход there and waits until the program has ended
     click "$1" "$2"
     check "Выход ends the program" gone "$(wait_for gone program_state)"
@@ -37,11 +35,7 @@ check "a keeper serves it" yes "$([ -n "$keeper" ] && echo yes || echo no)"
 check "the keeper's command line names it and does not hold the password" "1 0" \
     "$(tr '\0' '\n' <"/proc/$keeper/cmdline" | grep -cx -e --keep-clipboard) $(grep -caF -- "$password" "/proc/$keeper/cmdline")"
 printf 'another program' | xclip -i -selection clipboard
-keeper_end=$(for _ in $(seq 10); do
-    [ "$(process_state "$keeper")" = gone ] && break
-    sleep 0.1
-done; process_state "$keeper")
-check "the keeper ends within 1 s of another program taking the clipboard" gone "$keeper_end"
+check "the keeper ends within 1 s of another program taking the clipboard" gone "$(gone_within_a_second "$keeper")"
 check "the other program's text is what the clipboard holds" "another program" "$(clipboard)"
 
 # A paste from a program that holds the clipboard but does not answer: within 2.5 s the error box, and nothing in

@@ -21,6 +21,7 @@ check_true() { # check_true <what> <command...>: passes when the command succeed
 
 x11_cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
     pkill -P $$ xclip 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
@@ -125,6 +126,15 @@ process_running() { # process_running <pid>
 }
 program_state() { program_running && echo running || echo gone; }
 process_state() { process_running "$1" && echo running || echo gone; } # process_state <pid>
+gone_within_a_second() { # gone_within_a_second <pid>: gone once the process has ended within 1 s, else running
+    for _ in $(seq 10); do
+        process_running "$1" || break
+        sleep 0.1
+    done
+    process_state "$1"
+}
+keepers() { pgrep -f -- '--keep-clipboard' | sort; }                # the clipboard keepers running now, on any display
+new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since
 
 # program_windows: what the program shows on the display now, read in one exchange with the X server. Sets
 #   focus          the window that has the keyboard focus
