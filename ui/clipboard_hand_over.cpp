@@ -24,7 +24,7 @@ namespace ui {
 
 namespace {
 
-// How long the program, at its end, waits for a keeper on X11 to hold the clipboard.
+// How long the program, at its end, waits for the keeper to hold the clipboard.
 constexpr int HandOverMilliseconds = 3000;
 
 // Whether the X server has the clipboard with a window of this program's connection.
@@ -57,8 +57,9 @@ bool SendAll(int socket, const QByteArray& bytes) {
 }
 
 // Starts this program again as the keeper, in a session of its own so that closing the terminal it was started from
-// does not end it, and hands it the text; the text never appears on a command line or in the environment.
-void StartKeeper(const QByteArray& text, bool awaitHolding) {
+// does not end it, hands it the text, and waits until it holds the clipboard, so that the clipboard is never empty in
+// between. The text never appears on a command line or in the environment.
+void StartKeeper(const QByteArray& text) {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return;
@@ -89,7 +90,7 @@ void StartKeeper(const QByteArray& text, bool awaitHolding) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     ::close(sockets[1]);
-    if (started == 0 && SendAll(sockets[0], text) && ::shutdown(sockets[0], SHUT_WR) == 0 && awaitHolding) {
+    if (started == 0 && SendAll(sockets[0], text) && ::shutdown(sockets[0], SHUT_WR) == 0) {
         pollfd ready = {sockets[0], POLLIN, 0};
         if (::poll(&ready, 1, HandOverMilliseconds) > 0) {
             char line;
@@ -108,12 +109,12 @@ void KeepClipboardAfterExit() {
     const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
     if (!data || !data->hasText())
         return;
+    // On Wayland the compositor decides what becomes of an offer whose program has ended (Weston keeps it), and takes
+    // a new one only with the serial of a fresh key or button press, which a keeper never has.
     xcb_connection_t* x11 = X11SelectionReader::ApplicationConnection();
-    if (x11 && (!HoldsX11Clipboard(x11) || X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE))
+    if (!x11 || !HoldsX11Clipboard(x11) || X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE)
         return;
-    // On Wayland the keeper can take the clipboard only once this program's offer has gone with its connection, so
-    // there this program ends without waiting.
-    StartKeeper(data->text().toUtf8(), x11 != nullptr);
+    StartKeeper(data->text().toUtf8());
 }
 
 } // namespace ui

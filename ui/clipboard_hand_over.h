@@ -2,14 +2,14 @@
 
 // A copied password stays on the clipboard after the program ends, until another program replaces it.
 //
-// On X11 the program that holds the clipboard serves it itself, and on Wayland it offers it itself: when the holder
-// ends, the clipboard empties. So at the end, while the clipboard still holds what this program put there, it is
-// handed on: on X11 to the clipboard manager when one runs (Qt hands it over as the application object ends), and
-// otherwise to a ClipboardKeeper.
+// On X11 the program that holds the clipboard serves it itself: when it ends, the clipboard empties. So at the end,
+// while the clipboard still holds what this program put there, it is handed on: to the clipboard manager when one
+// runs (Qt hands it over as the application object ends), and otherwise to a ClipboardKeeper. On Wayland the
+// compositor keeps or drops it.
 namespace ui {
 
-// Called once the window has closed and the event loop has ended. Starts the keeper when one is needed and hands it
-// the text through a pipe; on X11 waits (at most 3 s) until the keeper holds the clipboard.
+// Called once the window has closed and the event loop has ended. Starts the keeper when one is needed, hands it the
+// text through a pipe and waits (at most 3 s) until the keeper holds the clipboard.
 void KeepClipboardAfterExit();
 
 } // namespace ui

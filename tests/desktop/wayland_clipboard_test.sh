@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A password copied on Wayland stays on the clipboard after the program ends, until another program replaces it.
-# Weston runs as a window on an Xvfb display of its own, which gives it a seat with a keyboard and a pointer (its
-# headless backend has none, and no clipboard without one); the program runs on Weston with no X display, and
-# xdotool's clicks reach it through Weston. wl-paste and wl-copy stand for the other programs.
+# A password copied on Wayland stays on the clipboard after the program ends, kept by the compositor (Weston keeps the
+# clipboard of a program that has ended), with no keeper of ours behind, until another program replaces it. Weston
+# runs as a window on an Xvfb display of its own, which gives it a seat with a keyboard and a pointer (its headless
+# backend has none, and no clipboard without one); the program runs on Weston with no X display, and xdotool's clicks
+# reach it through Weston. wl-paste and wl-copy stand for the other programs.
 #   wayland_clipboard_test.sh <kestrilo> <output folder>
 set -uo pipefail
 source "$(dirname "$0")/../ui/x11_session.sh"
@@ -65,11 +66,9 @@ click 285 140 # Выход
 check "Выход ends the program" gone "$(wait_for gone program_state)"
 app=
 check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" pasted)"
-keeper=$(new_keeper "$before")
-check "a keeper serves it" yes "$([ -n "$keeper" ] && echo yes || echo no)"
+check "no keeper of ours is left on Wayland" "" "$(new_keeper "$before")"
 timeout 3 wl-copy "another program"
-check "the keeper ends within 1 s of another program taking the clipboard" gone "$(gone_within_a_second "$keeper")"
-check "the other program's text is what the clipboard holds" "another program" "$(pasted)"
+check "another program's copy replaces it" "another program" "$(wait_for "another program" pasted)"
 pkill -f "wl-copy another program"
 
 [ "$failed" -eq 0 ] || cat "$OUT/program.log"

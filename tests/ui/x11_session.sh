@@ -121,6 +121,7 @@ dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown 
 program_running() { process_running "$app"; }
 process_running() { # process_running <pid>
     local stat
+    [ -n "$1" ] || return 1
     read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
     [[ ${stat##*) } != Z* ]]
 }
