@@ -14,6 +14,7 @@ namespace {
 // How long a paste waits for the program that holds the clipboard to answer before it takes the clipboard for
 // unreadable.
 constexpr std::chrono::milliseconds AnswerPatience{2000};
+constexpr std::chrono::seconds SilentHolderRest{5};
 
 } // namespace
 
@@ -37,10 +38,18 @@ std::optional<QString> Clipboard::Text() const {
         return std::nullopt;
     QClipboard* clipboard = QGuiApplication::clipboard();
     // Text this program put there is at hand; any other is asked of its holder, which may never answer.
-    if (xcb_connection_t* connection = X11SelectionReader::ApplicationConnection();
-        connection && !clipboard->ownsClipboard())
-        return X11SelectionReader(connection, AnswerPatience).ReadClipboardText();
-    return clipboard->text(QClipboard::Clipboard);
+    xcb_connection_t* connection = X11SelectionReader::ApplicationConnection();
+    if (!connection || clipboard->ownsClipboard())
+        return clipboard->text(QClipboard::Clipboard);
+    const xcb_window_t holder = X11SelectionOwner(connection, "CLIPBOARD");
+    if (holder != XCB_NONE && holder == silentHolder_ && std::chrono::steady_clock::now() < silentUntil_)
+        return std::nullopt;
+    std::optional<QString> text = X11SelectionReader(connection, AnswerPatience).ReadClipboardText();
+    if (!text) {
+        silentHolder_ = holder;
+        silentUntil_ = std::chrono::steady_clock::now() + SilentHolderRest;
+    }
+    return text;
 }
 
 bool SetClipboardText(Clipboard& clipboard, std::string_view text) {

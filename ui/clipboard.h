@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +28,12 @@ public:
 protected:
     // Whether the clipboard can be opened now.
     virtual bool CanOpen() const { return true; }
+
+private:
+    // A holder that has not answered counts as not answering for a few seconds more, without another wait: paste
+    // keys pressed while it was waited for would otherwise each wait in turn.
+    mutable std::uint32_t silentHolder_ = 0;
+    mutable std::chrono::steady_clock::time_point silentUntil_;
 };
 
 // A password's text as the clipboard gets it: plain text, marked as a secret for clipboard histories.

@@ -68,6 +68,7 @@ void StartKeeper(const QByteArray& text) {
     posix_spawn_file_actions_adddup2(&files, sockets[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&files, sockets[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1); // whatever this program was left open
     posix_spawn_file_actions_addchdir_np(&files, "/");
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ui {
@@ -34,8 +35,9 @@ bool ClipboardKeeper::IsAskedFor(int argc, char* argv[]) {
 }
 
 int ClipboardKeeper::Run(int argc, char* argv[]) {
-    // Only this program starts the keeper, with the text on a pipe; typed at a terminal, the option does nothing.
-    if (::isatty(STDIN_FILENO))
+    // Only this program starts the keeper, with the text on a socket; given anything else, the option does nothing.
+    struct stat input = {};
+    if (::fstat(STDIN_FILENO, &input) != 0 || !S_ISSOCK(input.st_mode))
         return 2;
     const QString text = QString::fromUtf8(ReadAll(STDIN_FILENO));
     // The program that started the keeper may have ended before the keeper says that it holds the clipboard.

@@ -13,7 +13,8 @@ exit_program() { # exit_program <x> <y>: clicks Выход there and waits until
     app=
 }
 
-check "no core files: the program's limit is 0" "0 0" "$(awk '/^Max core file size/ { print $5, $6 }' "/proc/$app/limits")"
+check "no core files: the program's limit is 0" "0 0" \
+    "$(awk '/^Max core file size/ { print $5, $6 }' "/proc/$app/limits")"
 
 # A password copied in the single mode is still there after Выход, served by a keeper, which ends as soon as
 # another program takes the clipboard.
@@ -29,11 +30,13 @@ check "copy: the secret hint among the offered types" 1 \
 before=$(keepers)
 exit_program 285 140
 check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
-check "after Выход: still a secret" secret "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
+check "after Выход: still a secret" secret \
+    "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
 keeper=$(new_keeper "$before")
 check "a keeper serves it" yes "$([ -n "$keeper" ] && echo yes || echo no)"
+named=$(tr '\0' '\n' <"/proc/$keeper/cmdline" | grep -cx -e --keep-clipboard)
 check "the keeper's command line names it and does not hold the password" "1 0" \
-    "$(tr '\0' '\n' <"/proc/$keeper/cmdline" | grep -cx -e --keep-clipboard) $(grep -caF -- "$password" "/proc/$keeper/cmdline")"
+    "$named $(grep -caF -- "$password" "/proc/$keeper/cmdline")"
 printf 'another program' | xclip -i -selection clipboard
 check "the keeper ends within 1 s of another program taking the clipboard" gone "$(gone_within_a_second "$keeper")"
 check "the other program's text is what the clipboard holds" "another program" "$(clipboard)"
@@ -43,10 +46,15 @@ check "the other program's text is what the clipboard holds" "another program" "
 x11_start_program "$program"
 click 220 91 # свой пароль
 click 150 110 && xdotool type keep
-printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
-stuck=$!
-sleep 0.3
-kill -STOP "$stuck"
+# A new holder for each check, since one that has not answered is not waited for again for a few seconds.
+stuck=()
+stuck_holder() { # another program takes the clipboard and stops answering
+    printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    stuck+=($!)
+    sleep 0.3
+    kill -STOP $!
+}
+stuck_holder
 error_box() { # error_box: how long, in ms, from a press of Return in the menu to an error box; "none" without one
     local start end
     start=$(date +%s%N)
@@ -71,10 +79,12 @@ within_2500() { [ "$1" != none ] && [ "$1" -le 2500 ] && echo yes || echo "no ($
 
 click 150 110 3 && keys Down Down # the single mode's menu: Вставить is the second item enabled
 waited=$(error_box)
-check "single mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes "$(within_2500 "$waited")"
+check "single mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes \
+    "$(within_2500 "$waited")"
 check "single mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
 # The alphabet field's own menu asks the holder whether there is text to paste: it opens within 2.5 s.
 click 20 106 # свой словарь
+stuck_holder
 start=$(date +%s%N)
 xdotool mousemove --window "$window" 220 70 click 3
 waited=none
@@ -90,12 +100,12 @@ check "the alphabet field's own menu, a holder that does not answer: open within
     "$(within_2500 "$waited")"
 keys Escape
 
-# The field's own paste key: the key, then a click on Копировать, which waits its turn; once the clipboard holds the
-# field's text, both are over.
-copied_after_paste_key() { # prints how long, in ms, from the key to the copy of the field
+# The field's own paste key, pressed three times as an impatient person does, then a click on Копировать, which
+# waits its turn; once the clipboard holds the field's text, all are over. Only the first press waits.
+copied_after_paste_key() { # prints how long, in ms, from the first key to the copy of the field
     local start
     start=$(date +%s%N)
-    xdotool key ctrl+v
+    xdotool key ctrl+v ctrl+v ctrl+v
     click 205 140 # Копировать
     for _ in $(seq 100); do
         if [ "$(timeout 0.2 xclip -o -selection clipboard 2>/dev/null)" = keep ]; then
@@ -105,25 +115,24 @@ copied_after_paste_key() { # prints how long, in ms, from the key to the copy of
     done
     echo none
 }
+stuck_holder
 click 150 110
 waited=$(copied_after_paste_key)
-check "single mode, Ctrl+V from a holder that does not answer, and a click: over within 2.8 s, the text kept ($waited ms)" \
+check "single mode, Ctrl+V thrice from a silent holder, then a click: over in 2.8 s, text kept ($waited ms)" \
     yes "$([ "$waited" != none ] && [ "$waited" -le 2800 ] && echo yes || echo "no ($waited)")"
 
 click 230 33 # список паролей
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
 context_menu 150 130 Down Down Down Return # Вставить
-printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
-stuck2=$!
-sleep 0.3
-kill -STOP "$stuck2"
+stuck_holder
 click 150 130 3 && keys Down Down Down
 waited=$(error_box)
-check "list mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes "$(within_2500 "$waited")"
+check "list mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes \
+    "$(within_2500 "$waited")"
 check "list mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
-kill -KILL "$stuck" "$stuck2" 2>/dev/null
-wait "$stuck" "$stuck2" 2>/dev/null
+kill -KILL "${stuck[@]}" 2>/dev/null
+wait "${stuck[@]}" 2>/dev/null
 check_rests "after the pastes that gave up"
 printf 'ef' | xclip -i -selection clipboard
 sleep 0.3
@@ -153,5 +162,16 @@ before=$(keepers)
 exit_program 285 140
 check "Выход after another program's copy leaves no keeper" "" "$(new_keeper "$before")"
 check "and the other program's text on the clipboard" "later text" "$(clipboard)"
+
+# The terminal the program was started from closes (SIGHUP): the copy stays, as with Выход.
+x11_start_program "$program"
+click 280 14 && xdotool key ctrl+a type 12
+click 44 140 # Генерировать
+click 205 140 # Копировать
+password=$(wait_for 12 clipboard_length >/dev/null; clipboard)
+kill -HUP "$app"
+check "SIGHUP ends the program" gone "$(wait_for gone program_state)"
+app=
+check "after SIGHUP the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
 
 finish_checks
