@@ -42,7 +42,9 @@ std::optional<QString> Clipboard::Text() const {
     if (!connection || clipboard->ownsClipboard())
         return clipboard->text(QClipboard::Clipboard);
     const xcb_window_t holder = X11SelectionOwner(connection, "CLIPBOARD");
-    if (holder != XCB_NONE && holder == silentHolder_ && std::chrono::steady_clock::now() < silentUntil_)
+    if (holder == XCB_NONE)
+        return QString();
+    if (holder == silentHolder_ && std::chrono::steady_clock::now() < silentUntil_)
         return std::nullopt;
     std::optional<QString> text = X11SelectionReader(connection, AnswerPatience).ReadClipboardText();
     if (!text) {

@@ -59,8 +59,6 @@ X11SelectionReader::~X11SelectionReader() {
 }
 
 std::optional<QString> X11SelectionReader::ReadClipboardText() {
-    if (X11SelectionOwner(connection_, "CLIPBOARD") == XCB_NONE)
-        return QString();
     const xcb_atom_t clipboard = InternX11Atom(connection_, "CLIPBOARD");
 
     // Unicode first; a holder that offers only Latin-1 text still gives it.

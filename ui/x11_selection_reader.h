@@ -34,8 +34,8 @@ public:
     X11SelectionReader(const X11SelectionReader&) = delete;
     X11SelectionReader& operator=(const X11SelectionReader&) = delete;
 
-    // The clipboard's text, empty when no program offers text; nullopt when the program that holds the clipboard
-    // leaves one of its answers unsent for longer than the patience.
+    // The text of the clipboard, which another program holds; empty when it offers no text, nullopt when it leaves
+    // one of its answers unsent for longer than the patience.
     std::optional<QString> ReadClipboardText();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
