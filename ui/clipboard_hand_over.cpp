@@ -80,12 +80,12 @@ void StartKeeper(const QByteArray& text) {
         sigaddset(&signalSet, signal);
     posix_spawnattr_setsigdefault(&attributes, &signalSet);
 
-    QByteArray platform = QGuiApplication::platformName().toLocal8Bit();
     char name[] = "kestrilo";
     char option[sizeof ClipboardKeeper::Option];
     std::memcpy(option, ClipboardKeeper::Option, sizeof ClipboardKeeper::Option);
     char platformOption[] = "-platform";
-    char* arguments[] = {name, option, platformOption, platform.data(), nullptr};
+    char platform[] = "xcb";
+    char* arguments[] = {name, option, platformOption, platform, nullptr};
     pid_t keeper = 0;
     const int started = posix_spawn(&keeper, ProgramFile().c_str(), &files, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
@@ -104,18 +104,15 @@ void StartKeeper(const QByteArray& text) {
 } // namespace
 
 void KeepClipboardAfterExit() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    // Lets a notice that another program has taken the clipboard arrive first.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
-    if (!data || !data->hasText())
-        return;
     // On Wayland the compositor decides what becomes of an offer whose program has ended (Weston keeps it), and takes
     // a new one only with the serial of a fresh key or button press, which a keeper never has.
     xcb_connection_t* x11 = X11SelectionReader::ApplicationConnection();
     if (!x11 || !HoldsX11Clipboard(x11) || X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE)
         return;
-    StartKeeper(data->text().toUtf8());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
+    if (data && data->hasText())
+        StartKeeper(data->text().toUtf8());
 }
 
 } // namespace ui
