@@ -5,10 +5,14 @@
 #include "clipboard/x11_selection_reader.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QThread>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -27,6 +31,10 @@ namespace {
 
 // How long the program, at its end, waits for the keeper to hold the clipboard.
 constexpr int HandOverMilliseconds = 3000;
+// How long it waits for the clipboard manager to say that it saved the clipboard.
+constexpr X11ReadLimits ManagerLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000), 0};
+// How long it waits to learn that the keeper has taken the clipboard from it.
+constexpr std::chrono::milliseconds TakeOverNotice{1000};
 
 // Whether the X server has the clipboard with a window of this program's connection.
 bool HoldsX11Clipboard(xcb_connection_t* connection) {
@@ -60,11 +68,12 @@ bool SendAll(int socket, const QByteArray& bytes) {
 // Starts this program again as the keeper, in a session of its own so that closing the terminal it was started from
 // does not end it, hands it the text, and waits until it holds the clipboard, so that the clipboard is never empty in
 // between. The text never appears on a command line or in the environment. Its length goes first: should this program
-// be killed while it sends, the keeper sees the text cut short and leaves the clipboard alone.
-void StartKeeper(const QByteArray& text, const char* platformName) {
+// be killed while it sends, the keeper sees the text cut short and leaves the clipboard alone. Whether the keeper said
+// that it holds the clipboard.
+bool StartKeeper(const QByteArray& text, const char* platformName) {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
-        return;
+        return false;
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, sockets[1], STDIN_FILENO);
@@ -93,15 +102,42 @@ void StartKeeper(const QByteArray& text, const char* platformName) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     ::close(sockets[1]);
+    bool holds = false;
     if (started == 0 && SendAll(sockets[0], ClipboardKeeper::LengthHeader(text.size())) && SendAll(sockets[0], text) &&
         ::shutdown(sockets[0], SHUT_WR) == 0) {
         pollfd ready = {sockets[0], POLLIN, 0};
-        if (::poll(&ready, 1, HandOverMilliseconds) > 0) {
-            char line;
-            [[maybe_unused]] const ssize_t read = ::recv(sockets[0], &line, 1, 0);
-        }
+        char line;
+        holds = ::poll(&ready, 1, HandOverMilliseconds) > 0 && ::recv(sockets[0], &line, 1, 0) == 1;
     }
     ::close(sockets[0]);
+    return holds;
+}
+
+// Runs the event loop, without user input, until Qt has seen the keeper take the clipboard, so that it has nothing
+// left to hand over.
+void AwaitTakeOver(const QClipboard* clipboard) {
+    const auto deadline = std::chrono::steady_clock::now() + TakeOverNotice;
+    while (clipboard->ownsClipboard() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(10);
+    }
+}
+
+// On X11 a clipboard manager, where one runs, keeps the text once it says that it saved it; where it does not say so
+// within a second, or none runs, the keeper keeps it.
+void KeepX11Clipboard(xcb_connection_t* x11) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The primary selection ends with the program, as it always does; left to Qt, a manager would be asked to save it.
+    if (clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
+    const QMimeData* data = HoldsX11Clipboard(x11) && clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return;
+    const bool managed = X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE;
+    if (managed && X11SelectionReader(x11, ManagerLimits).AskManagerToSave())
+        return;
+    if (StartKeeper(data->text().toUtf8(), "xcb") && managed)
+        AwaitTakeOver(clipboard);
 }
 
 // On Wayland the compositor decides what becomes of an offer whose program has ended: Weston and mutter keep it, and
@@ -121,13 +157,8 @@ void KeepClipboardAfterExit() {
         KeepWaylandClipboard();
         return;
     }
-    xcb_connection_t* x11 = X11SelectionReader::ApplicationConnection();
-    if (!x11 || !HoldsX11Clipboard(x11) || X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE)
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
-    if (data && data->hasText())
-        StartKeeper(data->text().toUtf8(), "xcb");
+    if (xcb_connection_t* x11 = X11SelectionReader::ApplicationConnection())
+        KeepX11Clipboard(x11);
 }
 
 } // namespace ui

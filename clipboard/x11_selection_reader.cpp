@@ -86,6 +86,13 @@ std::optional<QString> X11SelectionReader::ReadClipboardText() {
     return text;
 }
 
+bool X11SelectionReader::AskManagerToSave() {
+    deadline_ = std::chrono::steady_clock::now() + limits_.total;
+    QByteArray unused;
+    return Convert(InternX11Atom(connection_, "CLIPBOARD_MANAGER"), InternX11Atom(connection_, "SAVE_TARGETS"),
+                   unused) == Answer::Given;
+}
+
 X11SelectionReader::Answer X11SelectionReader::Convert(xcb_atom_t selection, xcb_atom_t target, QByteArray& bytes) {
     notified_ = false;
     xcb_delete_property(connection_, requestor_, property_);

@@ -46,6 +46,10 @@ public:
     // one of its answers unsent for longer than the patience, or its text takes longer or is larger than the limits.
     std::optional<QString> ReadClipboardText();
 
+    // Asks the clipboard manager to save the clipboard, which this program holds (SAVE_TARGETS); whether it answered
+    // within the patience that it saved it. Owning CLIPBOARD_MANAGER alone proves nothing: some managers never answer.
+    bool AskManagerToSave();
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
