@@ -32,6 +32,7 @@ struct X11ReadLimits {
 // program that holds it. Qt's own clipboard waits up to 5 s for every answer, several times per paste, and gives an
 // empty text when the holder never answers; here a holder that does not answer is told apart from one without text.
 // While it waits, the event loop runs without user input, so the window repaints and answers the window manager.
+// The same bounded exchange asks the clipboard manager to save the clipboard at the program's end.
 class X11SelectionReader : public QAbstractNativeEventFilter {
 public:
     // The application's X connection; null when the application does not run on X11.
