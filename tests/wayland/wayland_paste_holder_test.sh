@@ -2,10 +2,12 @@
 # A paste on Wayland from a program that holds the clipboard and does not answer: Вставить in the own-password
 # mode's list waits at most 2 s for it, with the window answering the compositor meanwhile, and then says "Cannot
 # open clipboard." in the error box; a second press right after says so again without asking the holder again; once
-# another program holds the clipboard, Вставить pastes its text, a line per LF-ended password. Weston runs as a window
-# on an Xvfb display of its own (see wayland_clipboard_test.sh); a stopped wl-copy is the silent holder. The program
-# logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked of the holder, when
-# its menu closed, when the error box came, and the compositor's pings it answered.
+# another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that sends
+# its text in bursts, never a second apart, is given up after the same 2 s in all. Weston runs as a window on an Xvfb
+# display of its own (see wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and
+# continued over and over the slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times
+# are its own: what it asked of the holder, when its menu closed, when the error box came, and the compositor's pings
+# it answered.
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
 source "$(dirname "$0")/../x11/x11_session.sh"
@@ -21,14 +23,21 @@ weston_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Weston 
 require "Weston's window is on the X display" not_empty "$weston_window"
 unset DISPLAY
 
-holders=() # the test's wl-copy processes, continued and ended with the test
+holders=() # the test's wl-copy processes (a process group as -<its id>), continued and ended, the last first
+# The slow holder's text; wl-copy keeps a copy under the file's name in a folder of its own in /tmp, left behind when
+# it is ended.
+slow_text=$OUT/kestrilo-slow-holder-$$.txt
 holders_cleanup() {
-    local holder
-    for holder in "${holders[@]}"; do
-        kill -CONT "$holder" 2>/dev/null
-        kill "$holder" 2>/dev/null
+    local i folder
+    for ((i = ${#holders[@]} - 1; i >= 0; i--)); do
+        kill -CONT -- "${holders[i]}" 2>/dev/null
+        kill -- "${holders[i]}" 2>/dev/null
     done
     x11_cleanup
+    for folder in /tmp/wl-copy-buffer-*; do
+        [ -e "$folder/${slow_text##*/}" ] && rm -rf "$folder"
+    done
+    rm -f "$slow_text"
 }
 trap holders_cleanup EXIT
 
@@ -97,12 +106,13 @@ holder=$!
 holders+=("$holder")
 require "the holder holds the clipboard" test "$(wait_for held pasted)" = held
 kill -STOP "$holder"
-holder_state() {
+holder_state_of() { # holder_state_of <pid>: the process's state letter (T while stopped)
     local stat
-    read -r stat 2>/dev/null <"/proc/$holder/stat"
+    read -r stat 2>/dev/null <"/proc/$1/stat"
     stat=${stat##*) }
     echo "${stat%% *}"
 }
+holder_state() { holder_state_of "$holder"; }
 require "the holder is stopped" test "$(wait_for T holder_state)" = T
 require "the stopped holder does not answer" test "$(pasted)" = ""
 
@@ -162,5 +172,42 @@ copied() { pasted | shown; }
 check "the new holder's text is pasted, a line per password, and the silent holder's pastes added none" \
     "$expected" "$(wait_for "$expected" copied)"
 check "the new holder's paste showed no error box" 2 "$(boxes)"
+
+# A holder that never leaves its text unsent for a second, but sends 64 MiB in bursts of 10 ms every 0.45 s: the
+# paste gives up after its 2 s in all, with the error box, having read part of the text.
+head -c $((64 << 20)) /dev/zero | tr '\0' x >"$slow_text"
+setsid wl-copy --foreground <"$slow_text" 2>/dev/null &
+slow=$!
+holders+=("-$slow")
+slow_length() { pasted | wc -c; }
+require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
+# Stops and continues the holder's process group, where it may serve a paste from a process of its own.
+python3 -c '
+import os, signal, sys, time
+group = int(sys.argv[1])
+while True:
+    os.killpg(group, signal.SIGSTOP)
+    time.sleep(0.45)
+    os.killpg(group, signal.SIGCONT)
+    time.sleep(0.01)' "$slow" 2>/dev/null &
+bursts=$!
+holders+=("$bursts")
+require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T holder_state_of "$slow")" = T
+read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; }
+before=$(read_bytes)
+paste_in_list
+sleep 0.5
+click_on LengthLbl
+require "the slow holder's paste shows the error box" test "$(wait_for 3 boxes)" = 3
+read_kib=$((($(read_bytes) - before) >> 10))
+read -r waited asked pings unanswered <<<"$(box_facts 3)"
+echo "a slow holder: the error box $waited ms after the menu closed, $read_kib KiB read"
+# More than the compositor's few KiB of events meanwhile.
+require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
+check "the slow holder was asked once" 1 "$asked"
+check "a slow holder: the error box within 2.5 s (after $waited ms)" yes \
+    "$([ "$waited" -le 2500 ] && echo yes || echo no)"
+require "the compositor pinged the window during the wait" test "$pings" -gt 0
+check "the window answered every ping during the wait ($pings)" 0 "$unanswered"
 
 finish_checks
