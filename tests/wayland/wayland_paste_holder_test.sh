@@ -24,19 +24,18 @@ require "Weston's window is on the X display" not_empty "$weston_window"
 unset DISPLAY
 
 holders=() # the test's wl-copy processes (a process group as -<its id>), continued and ended, the last first
-# The slow holder's text; wl-copy keeps a copy under the file's name in a folder of its own in /tmp, left behind when
-# it is ended.
+# The slow holder's text; wl-copy keeps a copy under the file's name in a folder of its own in /tmp (slow_copy),
+# left behind when it is ended.
 slow_text=$OUT/kestrilo-slow-holder-$$.txt
+slow_copy=
 holders_cleanup() {
-    local i folder
+    local i
     for ((i = ${#holders[@]} - 1; i >= 0; i--)); do
         kill -CONT -- "${holders[i]}" 2>/dev/null
         kill -- "${holders[i]}" 2>/dev/null
     done
     x11_cleanup
-    for folder in /tmp/wl-copy-buffer-*; do
-        [ -e "$folder/${slow_text##*/}" ] && rm -rf "$folder"
-    done
+    [[ $slow_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$slow_copy"
     rm -f "$slow_text"
 }
 trap holders_cleanup EXIT
@@ -181,6 +180,9 @@ slow=$!
 holders+=("-$slow")
 slow_length() { pasted | wc -c; }
 require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
+slow_copy=$(ls -d /tmp/wl-copy-buffer-*/"${slow_text##*/}" 2>/dev/null | head -n 1)
+slow_copy=${slow_copy%/*}
+require "wl-copy's copy of the slow holder's text is found" not_empty "$slow_copy"
 # Stops and continues the holder's process group, where it may serve a paste from a process of its own.
 python3 -c '
 import os, signal, sys, time
@@ -209,5 +211,30 @@ check "a slow holder: the error box within 2.5 s (after $waited ms)" yes \
     "$([ "$waited" -le 2500 ] && echo yes || echo no)"
 require "the compositor pinged the window during the wait" test "$pings" -gt 0
 check "the window answered every ping during the wait ($pings)" 0 "$unanswered"
+
+# The password field's own paste key from the same holder, with Копировать clicked meanwhile: the paste gives up
+# after its 2 s as silently as the field's own paste does, no box, and the copy follows.
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+click_on OnePass
+list_mode=0
+require "the single mode is shown" test "$(wait_for 331x156 window_size)" = 331x156
+click_on GnrtdPass
+before=$(receives)
+keys shift+Insert
+click_on CopyBtn
+require "the field's paste asked the holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
+copies() { grep -c -- '-> wl_data_device_manager@[0-9]*\.create_data_source(' "$OUT/program.log"; }
+copied_before=$(copies)
+require "the Копировать clicked during the paste copied" test "$(wait_for $((copied_before + 1)) copies)" = \
+    $((copied_before + 1))
+field_wait=$(awk '{ time = substr($1, 2, length($1) - 2) + 0 }
+    / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
+    / -> wl_data_device_manager@[0-9]+\.create_data_source\(/ { copied = time }
+    END { printf "%d\n", copied - asked }' "$OUT/program.log")
+echo "the field's paste: the copy $field_wait ms after the holder was asked"
+check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
+    "$([ "$field_wait" -le 2500 ] && echo yes || echo no)"
+check "the field's paste showed no error box" 3 "$(boxes)"
 
 finish_checks
