@@ -3,11 +3,11 @@
 # mode's list waits at most 2 s for it, with the window answering the compositor meanwhile, and then says "Cannot
 # open clipboard." in the error box; a second press right after says so again without asking the holder again; once
 # another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that sends
-# its text in bursts, never a second apart, is given up after the same 2 s in all. Weston runs as a window on an Xvfb
-# display of its own (see wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and
-# continued over and over the slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times
-# are its own: what it asked of the holder, when its menu closed, when the error box came, and the compositor's pings
-# it answered.
+# its text in bursts, never a second apart, is given up after the same 2 s in all, by Вставить and by the password
+# field's own paste key, which gives up silently. Weston runs as a window on an Xvfb display of its own (see
+# wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and continued over and over the
+# slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked
+# of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
 source "$(dirname "$0")/../x11/x11_session.sh"
