@@ -23,12 +23,12 @@ struct WaylandReadLimits {
 // clipboard is asked to have the text sent into a pipe of this reader's, which is read with the event loop running
 // without user input, so that the window repaints and answers the compositor meanwhile.
 //
-// Only Qt's offer will do: compositors (Weston, wlroots) take a request only on the offer they made last for the
-// holder's text, which is always Qt's, as a data device of this program's own is always given its offer before Qt's
-// device. A second connection to the compositor is offered nothing, as it has no window with the keyboard. Qt 6.4
-// gives no access to its offer, and Debian ships no private headers of Qt's Wayland client, so the offer is reached
-// through the layout of Qt's private classes, checked for this Qt version and at run time; with another Qt the
-// reader is not available and the clipboard is read by Qt itself.
+// Only Qt's offer will do: Weston, for one, takes a request only on the offer it made last for the holder's text,
+// which is always Qt's, as a data device of this program's own is always given its offer before Qt's device. A second
+// connection to the compositor is offered nothing, as it has no window with the keyboard. Qt 6.4 gives no access to its
+// offer, and Debian ships no private headers of Qt's Wayland client, so the offer is reached through the layout of Qt's
+// private classes, checked for this Qt version and at run time; with another Qt the reader is not available and the
+// clipboard is read by Qt itself.
 class WaylandClipboardReader {
 public:
     // Whether the application runs on Wayland with a Qt whose offer this reader can reach.
