@@ -1,5 +1,6 @@
 #include "clipboard/clipboard.h"
 
+#include "clipboard/wayland_clipboard_reader.h"
 #include "clipboard/x11_selection_reader.h"
 #include "engine/list_lines.h"
 
@@ -16,6 +17,8 @@ namespace {
 // 100 MB takes about a second and a half.
 constexpr X11ReadLimits PasteLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(10000),
                                     qsizetype{128} << 20};
+// On Wayland the whole text comes within 2 s, or the paste gives up.
+constexpr WaylandReadLimits WaylandPasteLimits{std::chrono::milliseconds(2000), qsizetype{128} << 20};
 constexpr std::chrono::seconds SilentHolderRest{5};
 
 // Another program's text with its lone LF line ends as CR LF, as the paste splits lines at CR.
@@ -34,6 +37,10 @@ QMimeData* SecretTextData(const QString& text) {
     return data;
 }
 
+Clipboard::Clipboard() = default;
+
+Clipboard::~Clipboard() = default;
+
 bool Clipboard::SetText(const QString& text) {
     if (!CanOpen())
         return false;
@@ -46,9 +53,12 @@ std::optional<QString> Clipboard::Text() const {
         return std::nullopt;
     QClipboard* clipboard = QGuiApplication::clipboard();
     // Text this program put there is at hand; any other is asked of its holder, which may never answer.
+    if (!clipboard->ownsClipboard() && WaylandClipboardReader::Available())
+        return WaylandText();
     xcb_connection_t* connection = X11SelectionReader::ApplicationConnection();
     if (!connection || clipboard->ownsClipboard()) {
-        // Besides X11, only Wayland has other programs to paste from; offscreen every text is this program's own.
+        // Offscreen every text is this program's own. On Wayland with a Qt whose offer the reader cannot reach, Qt
+        // reads another program's text itself.
         const bool other = !clipboard->ownsClipboard() && QGuiApplication::platformName().startsWith("wayland");
         const QString text = clipboard->text(QClipboard::Clipboard);
         return other ? FromOtherProgram(text) : text;
@@ -67,6 +77,24 @@ std::optional<QString> Clipboard::Text() const {
     return text ? std::optional(FromOtherProgram(*text)) : text;
 }
 
+std::optional<QString> Clipboard::WaylandText() const {
+    const QStringList offer = WaylandClipboardReader::OfferedFormats();
+    if (silentRead_ &&
+        (offer != silentFormats_ || std::chrono::steady_clock::now() >= silentUntil_ || !silentRead_->HolderSilent()))
+        silentRead_.reset();
+    if (silentRead_)
+        return std::nullopt;
+    auto reader = std::make_unique<WaylandClipboardReader>(WaylandPasteLimits);
+    std::optional<QString> text = reader->ReadClipboardText();
+    if (!text) {
+        silentRead_ = std::move(reader);
+        silentFormats_ = offer;
+        silentUntil_ = std::chrono::steady_clock::now() + SilentHolderRest;
+        ForgetSilentHolderOnChange();
+    }
+    return text ? std::optional(FromOtherProgram(*text)) : text;
+}
+
 void Clipboard::ForgetSilentHolderOnChange() const {
     if (changeWatch_)
         return;
@@ -76,6 +104,14 @@ void Clipboard::ForgetSilentHolderOnChange() const {
                      [this](QClipboard::Mode mode) {
                          if (mode == QClipboard::Clipboard)
                              silentHolder_ = 0;
+                     });
+    // On Wayland a program that takes the keyboard from this one may take the clipboard too. One that takes the
+    // clipboard meanwhile from a silent holder that stays, with text in the same formats, is refused until the rest
+    // is over: Wayland lets no program see who holds the clipboard.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, changeWatch_.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive)
+                             silentRead_.reset();
                      });
 }
 

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# A paste on Wayland from a program that holds the clipboard and does not answer: Вставить in the own-password
+# mode's list waits at most 2 s for it, with the window answering the compositor meanwhile, and then says "Cannot
+# open clipboard." in the error box; a second press right after says so again without asking the holder again; once
+# another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that sends
+# its text in bursts, never a second apart, is given up after the same 2 s in all, by Вставить and by the password
+# field's own paste key, which gives up silently. Weston runs as a window on an Xvfb display of its own (see
+# wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and continued over and over the
+# slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked
+# of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
+#   wayland_paste_holder_test.sh <kestrilo> <output folder>
+set -uo pipefail
+source "$(dirname "$0")/../x11/x11_session.sh"
+source "$(dirname "$0")/weston_session.sh"
+program=$1
+OUT=$2
+x11_start_display 1280x1024
+x_display=$DISPLAY
+export XDG_SESSION_TYPE=wayland
+
+weston_start --backend=x11-backend.so --width=1024 --height=768
+weston_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1)
+require "Weston's window is on the X display" not_empty "$weston_window"
+unset DISPLAY
+
+holders=() # the test's wl-copy processes (a process group as -<its id>), continued and ended, the last first
+# The slow holder's text; wl-copy keeps a copy under the file's name in a folder of its own in /tmp (slow_copy),
+# left behind when it is ended.
+slow_text=$OUT/kestrilo-slow-holder-$$.txt
+slow_copy=
+holders_cleanup() {
+    local i
+    for ((i = ${#holders[@]} - 1; i >= 0; i--)); do
+        kill -CONT -- "${holders[i]}" 2>/dev/null
+        kill -- "${holders[i]}" 2>/dev/null
+    done
+    x11_cleanup
+    [[ $slow_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$slow_copy"
+    rm -f "$slow_text"
+}
+trap holders_cleanup EXIT
+
+WAYLAND_DEBUG=client "$program" >"$OUT/program.log" 2>&1 &
+app=$!
+require "the program started" not_empty "$app"
+weston_wait_window "$app"
+require "the window appeared on Weston" not_empty "$area"
+read -r left top _ _ <<<"$area"
+window_size() {
+    local x1 y1 x2 y2
+    read -r x1 y1 x2 y2 <<<"$(weston_client_area)"
+    echo "$((x2 - x1))x$((y2 - y1))"
+}
+
+# Each click leaves Weston's window at the screen's far corner and enters it again straight at the target (see
+# wayland_clipboard_test.sh); keys go to the window that has Weston's keyboard.
+click_on() { # click_on <control> [<dx> <dy>] [button]
+    local button=1
+    if [ $# -eq 2 ] || [ $# -eq 4 ]; then
+        button=${*: -1}
+        set -- "${@:1:$#-1}"
+    fi
+    control_at "$@" || return 1
+    DISPLAY=$x_display xdotool mousemove 1279 1023 sleep 0.05 \
+        mousemove --window "$weston_window" $((left + px)) $((top + py)) sleep 0.05 click "$button"
+    sleep 0.3
+}
+keys() { DISPLAY=$x_display xdotool key --delay 30 "$@"; }
+paste_in_list() { # Вставить in the list's context menu
+    click_on GnrtdList 3
+    keys Down Down Down Return
+}
+pasted() { timeout 3 wl-paste -n 2>/dev/null; }
+shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
+
+# The error box, as the compositor shows it: a window of the program captioned with the application title.
+box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -q "top-level window 'Kestrilo v3.0' of kestrilo"; }
+box_state() { box_shown && echo shown || echo none; }
+# boxes: how many error boxes the program has made so far (each gets the application title).
+boxes() { grep -c -- '-> xdg_toplevel@[0-9]*\.set_title("Kestrilo v3\.0")' "$OUT/program.log"; }
+receives() { grep -c -- '-> wl_data_offer@[0-9]*\.receive(' "$OUT/program.log"; } # what it asked of holders
+# box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
+# closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
+# compositor's pings came and how many it left unanswered.
+box_facts() {
+    awk -v n="$1" '
+        { time = substr($1, 2, length($1) - 2) + 0 }
+        / -> xdg_popup@[0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
+        / -> wl_data_offer@[0-9]+\.receive\(/ { asked++ }
+        / xdg_wm_base@[0-9]+\.ping\(/ && asked { pings++ }
+        / -> xdg_wm_base@[0-9]+\.pong\(/ && asked { pongs++ }
+        / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && ++boxes == n {
+            printf "%d %d %d %d\n", time - closed, asked, pings, pings - pongs
+            exit
+        }' "$OUT/program.log"
+}
+
+click_on OwnPass
+click_on PassList
+list_mode=1
+require "the own-password mode's list is shown" test "$(wait_for 331x206 window_size)" = 331x206
+
+wl-copy --foreground "held" 2>/dev/null &
+holder=$!
+holders+=("$holder")
+require "the holder holds the clipboard" test "$(wait_for held pasted)" = held
+kill -STOP "$holder"
+holder_state_of() { # holder_state_of <pid>: the process's state letter (T while stopped)
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat"
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
+holder_state() { holder_state_of "$holder"; }
+require "the holder is stopped" test "$(wait_for T holder_state)" = T
+require "the stopped holder does not answer" test "$(pasted)" = ""
+
+# Вставить, and a click on a label while the paste waits: the compositor pings the window for it.
+paste_in_list
+sleep 0.5
+click_on LengthLbl
+require "the error box is shown" test "$(wait_for 1 boxes)" = 1
+require "the compositor shows the error box" test "$(wait_for shown box_state)" = shown
+read -r waited asked pings unanswered <<<"$(box_facts 1)"
+echo "first press: the error box $waited ms after the menu closed; the holder asked $asked times"
+check "the first press asked the holder once" 1 "$asked"
+check "the first press: the error box within 2.5 s (after $waited ms)" yes \
+    "$([ "$waited" -le 2500 ] && echo yes || echo no)"
+require "the compositor pinged the window during the wait" test "$pings" -gt 0
+check "the window answered every ping during the wait ($pings)" 0 "$unanswered"
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+
+paste_in_list
+require "the second press shows the error box" test "$(wait_for 2 boxes)" = 2
+require "the compositor shows it" test "$(wait_for shown box_state)" = shown
+read -r again asked _ _ <<<"$(box_facts 2)"
+echo "second press: the error box $again ms after the menu closed"
+check "the second press did not ask the silent holder again" 0 "$asked"
+check "the second press took under a quarter of the first's wait ($again ms against $waited ms)" yes \
+    "$([ $((again * 4)) -lt "$waited" ] && echo yes || echo no)"
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+
+# Another program takes the clipboard from the silent one.
+kill -CONT "$holder"
+kill "$holder" 2>/dev/null
+wl-copy --foreground "$(printf 'live1\nlive2')" 2>/dev/null &
+holders+=($!)
+require "the new holder holds the clipboard" test "$(wait_for "$(printf 'live1\nlive2')" pasted)" = \
+    "$(printf 'live1\nlive2')"
+before=$(receives)
+paste_in_list
+require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
+# ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
+# would refuse for 5 s
+since_silence=$(awk '{ time = substr($1, 2, length($1) - 2) + 0 }
+    / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && !box { box = time }
+    / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
+    END { printf "%d\n", asked - box }' "$OUT/program.log")
+require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
+    test "$since_silence" -lt 5000
+context_menu_select_all() {
+    click_on GnrtdList 3
+    keys Down Return
+}
+context_menu_select_all
+click_on CopyBtn
+expected=$(printf 'live1\r\nlive2\r\n' | shown)
+copied() { pasted | shown; }
+check "the new holder's text is pasted, a line per password, and the silent holder's pastes added none" \
+    "$expected" "$(wait_for "$expected" copied)"
+check "the new holder's paste showed no error box" 2 "$(boxes)"
+
+# A holder that never leaves its text unsent for a second, but sends 64 MiB in bursts of 10 ms every 0.45 s: the
+# paste gives up after its 2 s in all, with the error box, having read part of the text.
+head -c $((64 << 20)) /dev/zero | tr '\0' x >"$slow_text"
+setsid wl-copy --foreground <"$slow_text" 2>/dev/null &
+slow=$!
+holders+=("-$slow")
+slow_length() { pasted | wc -c; }
+require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
+slow_copy=$(ls -d /tmp/wl-copy-buffer-*/"${slow_text##*/}" 2>/dev/null | head -n 1)
+slow_copy=${slow_copy%/*}
+require "wl-copy's copy of the slow holder's text is found" not_empty "$slow_copy"
+# Stops and continues the holder's process group, where it may serve a paste from a process of its own.
+python3 -c '
+import os, signal, sys, time
+group = int(sys.argv[1])
+while True:
+    os.killpg(group, signal.SIGSTOP)
+    time.sleep(0.45)
+    os.killpg(group, signal.SIGCONT)
+    time.sleep(0.01)' "$slow" 2>/dev/null &
+bursts=$!
+holders+=("$bursts")
+require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T holder_state_of "$slow")" = T
+read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; }
+before=$(read_bytes)
+paste_in_list
+sleep 0.5
+click_on LengthLbl
+require "the slow holder's paste shows the error box" test "$(wait_for 3 boxes)" = 3
+read_kib=$((($(read_bytes) - before) >> 10))
+read -r waited asked pings unanswered <<<"$(box_facts 3)"
+echo "a slow holder: the error box $waited ms after the menu closed, $read_kib KiB read"
+# More than the compositor's few KiB of events meanwhile.
+require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
+check "the slow holder was asked once" 1 "$asked"
+check "a slow holder: the error box within 2.5 s (after $waited ms)" yes \
+    "$([ "$waited" -le 2500 ] && echo yes || echo no)"
+require "the compositor pinged the window during the wait" test "$pings" -gt 0
+check "the window answered every ping during the wait ($pings)" 0 "$unanswered"
+
+# The password field's own paste key from the same holder, with Копировать clicked meanwhile: the paste gives up
+# after its 2 s as silently as the field's own paste does, no box, and the copy follows.
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+click_on OnePass
+list_mode=0
+require "the single mode is shown" test "$(wait_for 331x156 window_size)" = 331x156
+click_on GnrtdPass
+before=$(receives)
+keys shift+Insert
+click_on CopyBtn
+require "the field's paste asked the holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
+copies() { grep -c -- '-> wl_data_device_manager@[0-9]*\.create_data_source(' "$OUT/program.log"; }
+copied_before=$(copies)
+require "the Копировать clicked during the paste copied" test "$(wait_for $((copied_before + 1)) copies)" = \
+    $((copied_before + 1))
+field_wait=$(awk '{ time = substr($1, 2, length($1) - 2) + 0 }
+    / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
+    / -> wl_data_device_manager@[0-9]+\.create_data_source\(/ { copied = time }
+    END { printf "%d\n", copied - asked }' "$OUT/program.log")
+echo "the field's paste: the copy $field_wait ms after the holder was asked"
+check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
+    "$([ "$field_wait" -le 2500 ] && echo yes || echo no)"
+check "the field's paste showed no error box" 3 "$(boxes)"
+
+finish_checks
