@@ -93,17 +93,22 @@ check "silent manager, no copy: Выход took under 2.5 s ($ended_ms ms)" yes 
 kill "$manager" && wait "$manager" 2>/dev/null
 manager=
 
-# Xfce's own manager, with its default settings, in a session bus of its own; two copies, one after the other.
+# Xfce's own manager, with its default settings, in a session bus of its own (it ends by itself a minute later, with
+# no tray to show its icon in). Once a holder has gone away without handing its text over, it drops every copy
+# after; then two copies of the program, one after the other.
 export HOME=$OUT/home
 rm -rf "$HOME" && mkdir -p "$HOME"
 dbus-run-session -- xfce4-clipman >"$OUT/clipman.log" 2>&1 &
 clipman=$!
 clipman_owns() { "$X11_TOOLS/x11_clipboard_manager" owned && echo yes || echo no; }
+require "xfce4-clipman owns CLIPBOARD_MANAGER" test "$(wait_for yes clipman_owns)" = yes
+printf 'gone without a word' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+holder=$!
+require "another program holds the clipboard" test "$(wait_for 'gone without a word' clipboard)" = "gone without a word"
+kill "$holder" && wait "$holder" 2>/dev/null
+sleep 0.5
 for round in 1 2; do
     x11_start_program "$program"
-    if [ $round = 1 ]; then
-        require "xfce4-clipman owns CLIPBOARD_MANAGER" test "$(wait_for yes clipman_owns)" = yes
-    fi
     copy_password "xfce4-clipman, copy $round"
     exit_program "xfce4-clipman, copy $round"
     check "xfce4-clipman, copy $round: the password survives Выход" "$password" \
