@@ -82,15 +82,26 @@ receives() { grep -c -- '-> wl_data_offer@[0-9]*\.receive(' "$OUT/program.log"; 
 # box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
 # closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
 # compositor's pings came and how many it left unanswered.
+# The log (WAYLAND_DEBUG) stamps each line "[%7u.%03u]", in ms of a 32-bit clock of microseconds: padded with spaces
+# below a million, and back to 0 every 4295 s.
+log_times='
+    function stamp(    s) {
+        if (!match($0, /^\[ *[0-9]+\.[0-9]+\]/))
+            return -1
+        s = substr($0, 2, RLENGTH - 2)
+        gsub(/ /, "", s)
+        return s + 0
+    }
+    function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
+    { time = stamp() }'
 box_facts() {
-    awk -v n="$1" '
-        { time = substr($1, 2, length($1) - 2) + 0 }
+    awk -v n="$1" "$log_times"'
         / -> xdg_popup@[0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
         / -> wl_data_offer@[0-9]+\.receive\(/ { asked++ }
         / xdg_wm_base@[0-9]+\.ping\(/ && asked { pings++ }
         / -> xdg_wm_base@[0-9]+\.pong\(/ && asked { pongs++ }
         / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && ++boxes == n {
-            printf "%d %d %d %d\n", time - closed, asked, pings, pings - pongs
+            printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
             exit
         }' "$OUT/program.log"
 }
@@ -124,6 +135,8 @@ require "the compositor shows the error box" test "$(wait_for shown box_state)" 
 read -r waited asked pings unanswered <<<"$(box_facts 1)"
 echo "first press: the error box $waited ms after the menu closed; the holder asked $asked times"
 check "the first press asked the holder once" 1 "$asked"
+# A holder that never answers is waited for the whole bound: the times below are measured against this one.
+require "the first press waited for the silent holder ($waited ms, over a second)" test "$waited" -ge 1000
 check "the first press: the error box within 2.5 s (after $waited ms)" yes \
     "$([ "$waited" -le 2500 ] && echo yes || echo no)"
 require "the compositor pinged the window during the wait" test "$pings" -gt 0
@@ -154,10 +167,10 @@ paste_in_list
 require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
 # ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
 # would refuse for 5 s
-since_silence=$(awk '{ time = substr($1, 2, length($1) - 2) + 0 }
-    / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && !box { box = time }
+since_silence=$(awk "$log_times"'
+    / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && !seen { box = time; seen = 1 }
     / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
-    END { printf "%d\n", asked - box }' "$OUT/program.log")
+    END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
     test "$since_silence" -lt 5000
 context_menu_select_all() {
@@ -228,10 +241,10 @@ copies() { grep -c -- '-> wl_data_device_manager@[0-9]*\.create_data_source(' "$
 copied_before=$(copies)
 require "the Копировать clicked during the paste copied" test "$(wait_for $((copied_before + 1)) copies)" = \
     $((copied_before + 1))
-field_wait=$(awk '{ time = substr($1, 2, length($1) - 2) + 0 }
+field_wait=$(awk "$log_times"'
     / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
     / -> wl_data_device_manager@[0-9]+\.create_data_source\(/ { copied = time }
-    END { printf "%d\n", copied - asked }' "$OUT/program.log")
+    END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
 echo "the field's paste: the copy $field_wait ms after the holder was asked"
 check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
     "$([ "$field_wait" -le 2500 ] && echo yes || echo no)"
