@@ -95,8 +95,8 @@ int main(int argc, char* argv[]) {
                                         XCB_ATOM_ATOM, 32, 2, offered);
                     Notify(connection, request, request.property);
                 } else if (request.selection == clipboard && holding && request.target == utf8) {
-                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, utf8,
-                                        8, static_cast<std::uint32_t>(text.size()), text.data());
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, utf8, 8,
+                                        static_cast<std::uint32_t>(text.size()), text.data());
                     Notify(connection, request, request.property);
                 } else {
                     Notify(connection, request, XCB_ATOM_NONE);
