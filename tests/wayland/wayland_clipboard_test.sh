@@ -10,15 +10,7 @@ source "$(dirname "$0")/../x11/x11_session.sh"
 source "$(dirname "$0")/weston_session.sh"
 program=$1
 OUT=$2
-# The screen is larger than Weston's window, so that the pointer can leave the window and enter it again.
-x11_start_display 1280x1024
-x_display=$DISPLAY
-export XDG_SESSION_TYPE=wayland
-
-weston_start --backend=x11-backend.so --width=1024 --height=768
-weston_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1)
-require "Weston's window is on the X display" not_empty "$weston_window"
-unset DISPLAY
+weston_on_xvfb
 
 pasted() { timeout 3 wl-paste -n 2>/dev/null; }
 pasted_length() {
@@ -33,22 +25,7 @@ x11_cleanup_before_wayland() {
 }
 trap x11_cleanup_before_wayland EXIT
 
-"$program" >"$OUT/program.log" 2>&1 &
-app=$!
-require "the program started" not_empty "$app"
-weston_wait_window "$app"
-require "the window appeared on Weston" not_empty "$area"
-read -r left top _ _ <<<"$area"
-
-# Weston's X11 backend takes the pointer's place from the pointer entering its window and turns every later move
-# into a move relative to the one before; so every click leaves the window at the screen's far corner and enters it
-# again straight at the target.
-click_on() { # click_on <control>, in the window's single mode
-    control_at "$1"
-    DISPLAY=$x_display xdotool mousemove 1279 1023 sleep 0.05 \
-        mousemove --window "$weston_window" $((left + px)) $((top + py)) sleep 0.05 click 1
-    sleep 0.3
-}
+weston_start_program "$program"
 
 # Twelve characters with the spin button's upper half: Weston's keyboard map is not the Xvfb one xdotool types with.
 for _ in $(seq 11); do click_on SpinUp; done

@@ -14,14 +14,7 @@ source "$(dirname "$0")/../x11/x11_session.sh"
 source "$(dirname "$0")/weston_session.sh"
 program=$1
 OUT=$2
-x11_start_display 1280x1024
-x_display=$DISPLAY
-export XDG_SESSION_TYPE=wayland
-
-weston_start --backend=x11-backend.so --width=1024 --height=768
-weston_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1)
-require "Weston's window is on the X display" not_empty "$weston_window"
-unset DISPLAY
+weston_on_xvfb
 
 holders=() # the test's wl-copy processes (a process group as -<its id>), continued and ended, the last first
 # The slow holder's text; wl-copy keeps a copy under the file's name in a folder of its own in /tmp (slow_copy),
@@ -40,31 +33,14 @@ holders_cleanup() {
 }
 trap holders_cleanup EXIT
 
-WAYLAND_DEBUG=client "$program" >"$OUT/program.log" 2>&1 &
-app=$!
-require "the program started" not_empty "$app"
-weston_wait_window "$app"
-require "the window appeared on Weston" not_empty "$area"
-read -r left top _ _ <<<"$area"
+weston_start_program env WAYLAND_DEBUG=client "$program"
 window_size() {
     local x1 y1 x2 y2
     read -r x1 y1 x2 y2 <<<"$(weston_client_area)"
     echo "$((x2 - x1))x$((y2 - y1))"
 }
 
-# Each click leaves Weston's window at the screen's far corner and enters it again straight at the target (see
-# wayland_clipboard_test.sh); keys go to the window that has Weston's keyboard.
-click_on() { # click_on <control> [<dx> <dy>] [button]
-    local button=1
-    if [ $# -eq 2 ] || [ $# -eq 4 ]; then
-        button=${*: -1}
-        set -- "${@:1:$#-1}"
-    fi
-    control_at "$@" || return 1
-    DISPLAY=$x_display xdotool mousemove 1279 1023 sleep 0.05 \
-        mousemove --window "$weston_window" $((left + px)) $((top + py)) sleep 0.05 click "$button"
-    sleep 0.3
-}
+# Keys go to the window that has Weston's keyboard.
 keys() { DISPLAY=$x_display xdotool key --delay 30 "$@"; }
 paste_in_list() { # Вставить in the list's context menu
     click_on GnrtdList 3
