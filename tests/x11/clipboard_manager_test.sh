@@ -14,6 +14,7 @@ cleanup() {
     [ -n "$clipman" ] && kill "$clipman" 2>/dev/null
     for keeper in $(keepers); do kill "$keeper" 2>/dev/null; done
     x11_cleanup
+    end_test_processes
 }
 trap cleanup EXIT
 
