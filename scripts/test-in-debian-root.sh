@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the test command (scripts/test.sh) of this checkout inside a Debian root of another release, made with
 # debootstrap, so that the suite proves that release's Qt, compilers, compositors, screen reader and fonts too.
-#   test-in-debian-root.sh [SUITE]    SUITE: a Debian suite name, trixie (Debian 13) unless given; forky for testing
+#   test-in-debian-root.sh [SUITE [COMMAND...]]
+#       SUITE: a Debian suite name, trixie (Debian 13) unless given; forky for testing. COMMAND, run in the root's copy
+#       of the checkout instead of the test command, for one part after a run: ctest --test-dir build -R caption_fit
 #
 # The root is made once and reused by every later run, also from a fresh clone: under /var/cache/kestrilo/roots/
 # (KESTRILO_ROOTS moves it). Its packages come from the mirror that this machine's own apt sources name. The
@@ -13,16 +15,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 suite=${1:-trixie}
+[ $# -eq 0 ] || shift
+command=("$@")
+[ ${#command[@]} -gt 0 ] || command=(bash scripts/test.sh)
 case "$suite" in
 *[!a-z0-9-]* | "")
-    echo "usage: $0 [SUITE]   (a Debian suite name such as trixie or forky)" >&2
+    echo "usage: $0 [SUITE [COMMAND...]]   (SUITE: a Debian suite name such as trixie or forky)" >&2
     exit 2
     ;;
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null; then
-        exec sudo KESTRILO_ROOTS="${KESTRILO_ROOTS:-}" bash "$0" "$suite"
+        exec sudo KESTRILO_ROOTS="${KESTRILO_ROOTS:-}" bash "$0" "$suite" "${command[@]}"
     fi
     echo "Making and entering a Debian root needs root, and sudo is not installed: run $0 as root." >&2
     exit 1
@@ -189,5 +194,6 @@ done
 in_root sh -c "mkdir -p $work && find $work -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} + &&
     tar -C $checkout_mount --exclude='./build*' --exclude=./.git -cf - . | tar -C $work -xf -"
 
-echo "Running the test command in the Debian $suite root ($root)"
-in_root bash -c "cd $work && bash scripts/test.sh"
+echo "Running ${command[*]} in the Debian $suite root ($root)"
+# shellcheck disable=SC2016 # expanded by the shell in the root
+in_root bash -c 'cd "$0" && exec "$@"' "$work" "${command[@]}"
