@@ -14,7 +14,7 @@ class ClipboardBackend;
 // The system clipboard as the commands use it: opened and closed within one operation, plain text only. A paste waits
 // a bounded time for the program that holds the clipboard (on X11 2 s for each of its answers and 10 s in all, on
 // Wayland 2 s in all); one that does not answer within them counts as a clipboard that cannot be opened, and, by the
-// SilentHolderRule, goes on counting so for a few seconds without another wait. Tests derive from it to make the
+// SilentHolderRule, goes on counting so for 5 s without another wait. Tests derive from it to make the
 // clipboard refuse to open, as when another program holds it, or give it a backend of their own.
 class Clipboard {
 public:
