@@ -65,7 +65,7 @@ host_mirror() {
 }
 security_mirror() {
     cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        grep -o '[a-z]*://[^ ]*security[^ ]*' | head -n 1 || true
+        grep -v '^[[:space:]]*#' | grep -o '[a-z]*://[^ ]*security[^ ]*' | head -n 1 || true
 }
 
 mirror=$(host_mirror | head -n 1)
