@@ -10,8 +10,7 @@
 # of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
-source "$(dirname "$0")/../x11/x11_session.sh"
-source "$(dirname "$0")/weston_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
 weston_on_xvfb
@@ -34,20 +33,10 @@ holders_cleanup() {
 trap holders_cleanup EXIT
 
 weston_start_program env WAYLAND_DEBUG=client "$program"
-window_size() {
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 <<<"$(weston_client_area)"
-    echo "$((x2 - x1))x$((y2 - y1))"
-}
-
-# Keys go to the window that has Weston's keyboard.
-keys() { DISPLAY=$x_display xdotool key --delay 30 "$@"; }
 paste_in_list() { # Вставить in the list's context menu
     click_on GnrtdList 3
     keys Down Down Down Return
 }
-pasted() { timeout 3 wl-paste -n 2>/dev/null; }
-shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
 
 # The error box, as the compositor shows it: a window of the program captioned with the application title.
 box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -q "top-level window 'Kestrilo v3.0' of kestrilo"; }
@@ -90,7 +79,7 @@ require "the own-password mode's list is shown" test "$(wait_for 331x206 window_
 wl-copy --foreground "held" 2>/dev/null &
 holder=$!
 holders+=("$holder")
-require "the holder holds the clipboard" test "$(wait_for held pasted)" = held
+require "the holder holds the clipboard" test "$(wait_for held clipboard)" = held
 kill -STOP "$holder"
 holder_state_of() { # holder_state_of <pid>: the process's state letter (T while stopped)
     local stat
@@ -100,7 +89,7 @@ holder_state_of() { # holder_state_of <pid>: the process's state letter (T while
 }
 holder_state() { holder_state_of "$holder"; }
 require "the holder is stopped" test "$(wait_for T holder_state)" = T
-require "the stopped holder does not answer" test "$(pasted)" = ""
+require "the stopped holder does not answer" test "$(clipboard)" = ""
 
 # Вставить, and a click on a label while the paste waits: the compositor pings the window for it.
 paste_in_list
@@ -136,7 +125,7 @@ kill -CONT "$holder"
 kill "$holder" 2>/dev/null
 wl-copy --foreground "$(printf 'live1\nlive2')" 2>/dev/null &
 holders+=($!)
-require "the new holder holds the clipboard" test "$(wait_for "$(printf 'live1\nlive2')" pasted)" = \
+require "the new holder holds the clipboard" test "$(wait_for "$(printf 'live1\nlive2')" clipboard)" = \
     "$(printf 'live1\nlive2')"
 before=$(receives)
 paste_in_list
@@ -156,7 +145,7 @@ context_menu_select_all() {
 context_menu_select_all
 click_on CopyBtn
 expected=$(printf 'live1\r\nlive2\r\n' | shown)
-copied() { pasted | shown; }
+copied() { clipboard | shown; }
 check "the new holder's text is pasted, a line per password, and the silent holder's pastes added none" \
     "$expected" "$(wait_for "$expected" copied)"
 check "the new holder's paste showed no error box" 2 "$(boxes)"
@@ -167,7 +156,7 @@ head -c $((64 << 20)) /dev/zero | tr '\0' x >"$slow_text"
 setsid wl-copy --foreground <"$slow_text" 2>/dev/null &
 slow=$!
 holders+=("-$slow")
-slow_length() { pasted | wc -c; }
+slow_length() { clipboard | wc -c; }
 require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
 slow_copy=$(ls -d /tmp/wl-copy-buffer-*/"${slow_text##*/}" 2>/dev/null | head -n 1)
 slow_copy=${slow_copy%/*}

@@ -7,8 +7,7 @@ program=$1
 OUT=$2
 mkdir -p "$OUT"
 
-source "$(dirname "$0")/../checks.sh"
-source "$(dirname "$0")/weston_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 
 export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland
 XDG_RUNTIME_DIR=$(mktemp -d)

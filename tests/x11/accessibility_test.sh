@@ -9,7 +9,7 @@ set -uo pipefail
 if [ -z "${KESTRILO_OWN_SESSION_BUS:-}" ]; then
     KESTRILO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 probe_script=$(dirname "$0")/atspi_probe.py
 program=$1 X11_TOOLS=$2 OUT=$3
 x11_start_display

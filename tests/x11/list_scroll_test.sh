@@ -3,7 +3,7 @@
 # empty it, the window answers and rests idle; and a generated list scrolls sideways exactly far enough to show the
 # end of its widest line.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 type_into() { # type_into <control> <text>: replaces a field's text by typing

@@ -4,7 +4,7 @@
 # leaves the window at rest, and a list holding a 5,000,000-character line still answers at once and rests idle while
 # the pointer moves over it and selects it.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 long=$(head -c 40000 /dev/zero | tr '\0' 'x')

@@ -3,7 +3,7 @@
 # the window's title, size and place, long texts the program sets into its fields, the list mode, the list's right
 # click, and the system clipboard both ways.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 # The window: its title, its client size, centred on the 1024 x 768 desktop.

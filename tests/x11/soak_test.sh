@@ -50,7 +50,7 @@ while [ $# -gt 0 ]; do
     esac
     shift 2
 done
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 
 [ -n "$seed" ] || seed=$(((RANDOM << 15 | RANDOM) % 1000000))
 RANDOM=$seed
