@@ -35,6 +35,8 @@ private slots:
     void spinIsNoTabStopAndTakesNoFocusOnClick();
     void spinArrowsTakeTheButtonTextColour();
     void spinIsAnAccessibleSpinButton();
+    void spinValueIsTheFieldReadAsTheCommandsReadIt_data();
+    void spinValueIsTheFieldReadAsTheCommandsReadIt();
     void spinActionsRunItsHalves_data();
     void spinActionsRunItsHalves();
     void spinFocusMarkStandsOut();
@@ -192,6 +194,32 @@ void ControlsTest::spinIsAnAccessibleSpinButton() {
     value->setCurrentValue(300);
     QCOMPARE(spin.field->text(), QStringLiteral("255"));
     QCOMPARE(spin.up.count() + spin.down.count(), 0);
+}
+
+void ControlsTest::spinValueIsTheFieldReadAsTheCommandsReadIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("decimal") << "12" << 12;
+    QTest::newRow("hexadecimal after $") << "$10" << 16;
+    QTest::newRow("hexadecimal after 0x") << "0x1F" << 31;
+    QTest::newRow("after leading spaces") << " 12" << 12;
+    QTest::newRow("negative") << "-5" << -5;
+    QTest::newRow("a trailing space does not convert") << "12 " << 0;
+    QTest::newRow("not a number") << "a" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+// The value a screen reader hears is the number the commands step from, so that Up after "$10" is heard as 16 to 17.
+void ControlsTest::spinValueIsTheFieldReadAsTheCommandsReadIt() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    SpinWithField spin;
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(spin.button)->valueInterface();
+    QVERIFY(value != nullptr);
+    spin.field->setText(text);
+    QCOMPARE(spin.field->text(), text);
+    QCOMPARE(value->currentValue().toInt(), expected);
+    QCOMPARE(spin.button->Value(), expected);
 }
 
 void ControlsTest::spinActionsRunItsHalves_data() {

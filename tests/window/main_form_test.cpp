@@ -9,6 +9,7 @@
 #include "window/main_form.h"
 #include "window/win1251.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -71,6 +72,7 @@ private slots:
     void spinner_data();
     void spinner();
     void spinnerErrorStopsTheRepeat();
+    void spinnerValueIsHeardAsTheCommandsReadIt();
 
     void exitClosesTheWindow();
 };
@@ -717,6 +719,23 @@ void MainFormTest::spinnerErrorStopsTheRepeat() {
     QTest::qWait(350);
     QCOMPARE(form.dialogs.shown.size(), 1);
     QTest::mouseRelease(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
+}
+
+// A screen reader hears the length the spin button's commands step from: "$10" is 16, and Up makes it 17.
+void MainFormTest::spinnerValueIsHeardAsTheCommandsReadIt() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w.UpDownBtn);
+    QVERIFY(accessible != nullptr);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    QVERIFY(value != nullptr);
+    w.PassLength->setText(QStringLiteral("$10"));
+    QCOMPARE(w.PassLength->text(), QStringLiteral("$10"));
+    QCOMPARE(value->currentValue().toInt(), 16);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(w.PassLength->text(), QStringLiteral("17"));
+    QCOMPARE(value->currentValue().toInt(), 17);
+    QVERIFY(form.dialogs.shown.isEmpty());
 }
 
 void MainFormTest::exitClosesTheWindow() {
