@@ -4,7 +4,6 @@
 #include "widgets/list_box.h"
 #include "widgets/long_text_caret.h"
 #include "widgets/spin_button.h"
-#include "window/application_look.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleHints>
 #include <QTest>
 
@@ -52,8 +52,16 @@ private slots:
     void caretStaysLitOnlyInAFocusedLongText();
 };
 
+// The look the window gives the controls: Fusion with frames and focus marks that stand out, and a sans font at the
+// design's 11 pixels.
 void ControlsTest::initTestCase() {
-    ui::ApplyApplicationLook(*qApp);
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    QVERIFY(fusion != nullptr);
+    QApplication::setStyle(new ui::ContrastStyle(fusion));
+    QFont font(QStringLiteral("Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
 }
 
 namespace {
