@@ -20,7 +20,10 @@ top=0
 nested_screen=1280x1024
 session_client=() # the command prefix that runs a program as one of the session's: sway's user and environment
 
-caption='Kestrilo v3.0 by Morvane' # the main window's caption
+# The design's titles, which the build passes on from project()'s version: the application title, which captions the
+# program's boxes, and the main window's caption.
+app_title=${KESTRILO_TITLE:?the application title, which the build passes to the tests}
+window_caption=${KESTRILO_CAPTION:?the caption of the main window, which the build passes to the tests}
 pattern_of() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"; } # pattern_of <text>: a regular expression matching it alone
 
 app=
@@ -79,7 +82,7 @@ x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
 x11_start_program() { # x11_start_program <program> [arguments...]: sets app and window
     "$@" >"$OUT/program.log" 2>&1 &
     app=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$(pattern_of "$caption")\$" | head -n 1)
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$(pattern_of "$window_caption")\$" | head -n 1)
     require "the program's window appeared" not_empty "$window"
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
@@ -111,6 +114,18 @@ window_size() { # WIDTHxHEIGHT of the window, or of its client area on a composi
     weston) read -r x1 y1 x2 y2 <<<"$(weston_client_area)" && echo "$((x2 - x1))x$((y2 - y1))" ;;
     esac
 }
+
+# placed <single|list>: WIDTHxHEIGHT+X+Y of the window in that mode where the program places it on the X11 display's
+# 1024 x 768 screen: centred in the single mode, in which it starts, and growing down from there in the list mode.
+placed() {
+    local single
+    single=$(design_size single)
+    echo "$(design_size "$1")+$(((1024 - ${single%x*}) / 2))+$(((768 - ${single#*x}) / 2))"
+}
+# window_sized <single|list>, window_placed <single|list>: whether the window has that mode's size, or its size and
+# place, within 5 s; for require.
+window_sized() { [ "$(wait_for "$(design_size "$1")" window_size)" = "$(design_size "$1")" ]; }
+window_placed() { [ "$(wait_for "$(placed "$1")" geometry)" = "$(placed "$1")" ]; }
 
 # click <x> <y> [button], in window coordinates. On a compositor the click leaves its window at the screen's far
 # corner and enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
@@ -330,7 +345,7 @@ weston_start_program() {
 # decorations) on Weston's output; nothing while the window is not shown.
 weston_client_area() {
     timeout 5 weston-debug scene-graph 2>/dev/null |
-        grep -A 3 -F "top-level window '$caption' of kestrilo" |
+        grep -A 3 -F "top-level window '$window_caption' of kestrilo" |
         sed -n 's/.*\[opaque: (\([0-9]*\), \([0-9]*\)) -> (\([0-9]*\), \([0-9]*\))\].*/\1 \2 \3 \4/p' | head -n 1
 }
 

@@ -39,10 +39,11 @@ paste_in_list() { # Вставить in the list's context menu
 }
 
 # The error box, as the compositor shows it: a window of the program captioned with the application title.
-box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -q "top-level window 'Kestrilo v3.0' of kestrilo"; }
+box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -qF "top-level window '$app_title' of kestrilo"; }
 box_state() { box_shown && echo shown || echo none; }
+box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
 # boxes: how many error boxes the program has made so far (each gets the application title).
-boxes() { grep -c -- '-> xdg_toplevel@[0-9]*\.set_title("Kestrilo v3\.0")' "$OUT/program.log"; }
+boxes() { grep -- '-> xdg_toplevel@[0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
 receives() { grep -c -- '-> wl_data_offer@[0-9]*\.receive(' "$OUT/program.log"; } # what it asked of holders
 # box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
 # closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
@@ -60,12 +61,12 @@ log_times='
     function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
     { time = stamp() }'
 box_facts() {
-    awk -v n="$1" "$log_times"'
+    awk -v n="$1" -v box_title="$box_title" "$log_times"'
         / -> xdg_popup@[0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
         / -> wl_data_offer@[0-9]+\.receive\(/ { asked++ }
         / xdg_wm_base@[0-9]+\.ping\(/ && asked { pings++ }
         / -> xdg_wm_base@[0-9]+\.pong\(/ && asked { pongs++ }
-        / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && ++boxes == n {
+        / -> xdg_toplevel@[0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
             printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
             exit
         }' "$OUT/program.log"
@@ -74,7 +75,7 @@ box_facts() {
 click_on OwnPass
 click_on PassList
 list_mode=1
-require "the own-password mode's list is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the own-password mode's list is shown" window_sized list
 
 wl-copy --foreground "held" 2>/dev/null &
 holder=$!
@@ -132,8 +133,8 @@ paste_in_list
 require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
 # ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
 # would refuse for 5 s
-since_silence=$(awk "$log_times"'
-    / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && !seen { box = time; seen = 1 }
+since_silence=$(awk -v box_title="$box_title" "$log_times"'
+    / -> xdg_toplevel@[0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
     / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
     END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
@@ -196,7 +197,7 @@ keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none
 click_on OnePass
 list_mode=0
-require "the single mode is shown" test "$(wait_for 331x156 window_size)" = 331x156
+require "the single mode is shown" window_sized single
 click_on GnrtdPass
 before=$(receives)
 keys shift+Insert

@@ -31,7 +31,7 @@ require "the program started" not_empty "$app"
 weston_wait_window "$app"
 shown=
 [ -n "$area" ] && read -r x1 y1 x2 y2 <<<"$area" && shown="$((x2 - x1))x$((y2 - y1))"
-check "the window is up on Wayland at its size" "331x156" "$shown"
+check "the window is up on Wayland at its size" "$(design_size single)" "$shown"
 
 kill -TERM "$app" 2>/dev/null
 status=timeout

@@ -7,7 +7,7 @@ x11_begin "$@"
 
 click_on OwnPass
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the list mode is shown" window_sized list
 printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
 stuck=$!
 sleep 0.3

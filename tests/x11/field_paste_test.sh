@@ -23,7 +23,7 @@ answers_throughout() {
     check "$1: the window answered within 1 s throughout ($missed pings missed)" 0 "$missed"
     program_windows
     require "$1: the error box is shown" test ${#dialogs[@]} -gt 0
-    check "$1: the error box has the application title" "Kestrilo v3.0" "$(xdotool getwindowname "${dialogs[0]}")"
+    check "$1: the error box has the application title" "$app_title" "$(xdotool getwindowname "${dialogs[0]}")"
     keys Return
 }
 

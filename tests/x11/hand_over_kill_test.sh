@@ -28,7 +28,7 @@ outcomes=()
 for round in $(seq "$rounds"); do
     x11_start_program "$program"
     click_on PassList
-    require "round $round: the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+    require "round $round: the list mode is shown" window_sized list
     click_on PassLength && xdotool key ctrl+a type 255
     click_on PassCount && xdotool key ctrl+a type 9999
     click_on GenBtn

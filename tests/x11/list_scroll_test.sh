@@ -14,11 +14,11 @@ type_into() { # type_into <control> <text>: replaces a field's text by typing
 }
 list_mode() {
     click_on PassList
-    require "the list mode is shown" test "$(wait_for 331x206+346+306 geometry)" = 331x206+346+306
+    require "the list mode is shown" window_placed list
 }
 single_mode() {
     click_on OnePass
-    require "the single mode is shown" test "$(wait_for 331x156+346+306 geometry)" = 331x156+346+306
+    require "the single mode is shown" window_placed single
 }
 generate() { # the Generate button in the current mode
     click_on GenBtn

@@ -80,7 +80,7 @@ measure() {
     focus "$1" "$base" "$(shot focus-Digits)" Digits
 
     click_on PassList
-    require "$1: the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+    require "$1: the list mode is shown" window_sized list
     list_mode=1
     local list
     list=$(shot list)
