@@ -16,6 +16,7 @@ x_display=
 nested_window=
 left=0
 top=0
+x11_screen=1024x768 # the screen of the display the program runs on under X11
 # The screen a compositor's window runs on is larger than the window, so that the pointer can leave it.
 nested_screen=1280x1024
 session_client=() # the command prefix that runs a program as one of the session's: sway's user and environment
@@ -61,7 +62,7 @@ x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
     mkdir -p "$OUT"
     # Xvfb picks a free display number itself and writes it out once it listens: no race with other tests.
     rm -f "$OUT/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-$x11_screen}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
     xvfb=$!
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
@@ -116,11 +117,11 @@ window_size() { # WIDTHxHEIGHT of the window, or of its client area on a composi
 }
 
 # placed <single|list>: WIDTHxHEIGHT+X+Y of the window in that mode where the program places it on the X11 display's
-# 1024 x 768 screen: centred in the single mode, in which it starts, and growing down from there in the list mode.
+# screen: centred in the single mode, in which it starts, and growing down from there in the list mode.
 placed() {
     local single
     single=$(design_size single)
-    echo "$(design_size "$1")+$(((1024 - ${single%x*}) / 2))+$(((768 - ${single#*x}) / 2))"
+    echo "$(design_size "$1")+$(((${x11_screen%x*} - ${single%x*}) / 2))+$(((${x11_screen#*x} - ${single#*x}) / 2))"
 }
 # window_sized <single|list>, window_placed <single|list>: whether the window has that mode's size, or its size and
 # place, within 5 s; for require.
@@ -141,11 +142,14 @@ click() {
     sleep 0.3
 }
 
-window_mode() { # sets list_mode from the window's height on X11; on a compositor the test sets it as it switches
-    local WIDTH HEIGHT X Y SCREEN WINDOW
+# window_mode: sets list_mode from the window's height on X11, nearer the list mode's than the single mode's; on a
+# compositor the test sets it as it switches.
+window_mode() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW single list
     [ "$session" = x11 ] || return 0
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    list_mode=$((HEIGHT > 181 * scale ? 1 : 0))
+    single=$(design_size single) list=$(design_size list)
+    list_mode=$((2 * HEIGHT > ${single#*x} + ${list#*x} ? 1 : 0))
 }
 
 # click_on <control> [<dx> <dy>] [button]: a click on the control where it is in the window's current mode; at the
