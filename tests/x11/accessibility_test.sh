@@ -11,7 +11,7 @@ source "$(dirname "$0")/../checks.sh"
 if [ -z "${KESTRILO_OWN_SESSION_BUS:-}" ]; then
     KESTRILO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 probe_script=$(dirname "$0")/atspi_probe.py
 program=$1 X11_TOOLS=$2 OUT=$3
 x11_start_display
@@ -34,7 +34,6 @@ a11y_cleanup() {
     for pid in $(speech_dispatchers); do kill "$pid" 2>/dev/null; done
     [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
     x11_cleanup
-    end_test_processes
 }
 trap a11y_cleanup EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$OUT/at-spi-bus-launcher.log" 2>&1 &
@@ -99,7 +98,7 @@ generated=$(wait_for x last_notification)
 check "Generate announces the password" yes "$([[ $generated =~ ^Пароль:\ ..$ ]] && echo yes || echo no)"
 # Generate, list mode: the number of passwords.
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the list mode is shown" window_sized list
 click_on PassCount && keys ctrl+a && xdotool type 3
 click_on GenBtn
 check "Generate in the list mode announces the number of passwords" "Паролей в списке: 3" \
@@ -141,7 +140,7 @@ heard_since() {
 }
 require "Orca speaks" test "$(heard_since 0 "Screen reader on")" = yes
 x11_start_program "$program"
-require "Orca presents the window" test "$(heard_since 0 "Kestrilo v3.0 by Morvane")" = yes
+require "Orca presents the window" test "$(heard_since 0 "$window_caption")" = yes
 
 before=$(spoken_count)
 click_on OwnPass

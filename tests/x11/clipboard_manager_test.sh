@@ -4,7 +4,7 @@
 # waited for about a second, and a keeper holds the copy instead. Then the same with the real xfce4-clipman, twice
 # in one of its sessions, as it forgets a copy once a restore of its own has failed.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 manager=
@@ -14,7 +14,6 @@ cleanup() {
     [ -n "$clipman" ] && kill "$clipman" 2>/dev/null
     for keeper in $(keepers); do kill "$keeper" 2>/dev/null; done
     x11_cleanup
-    end_test_processes
 }
 trap cleanup EXIT
 
