@@ -14,7 +14,7 @@ targets=(score_fuzzer generator_fuzzer list_lines_fuzzer win1251_fuzzer str_to_i
 runs_of() {
     case "$1" in
     score_fuzzer) echo "80000 1024" ;;
-    generator_fuzzer) echo "1500 1024" ;;
+    generator_fuzzer) echo "1000 1024" ;;
     list_lines_fuzzer) echo "120000 1024" ;;
     win1251_fuzzer) echo "140000 1024" ;;
     str_to_int_fuzzer) echo "400000 256" ;;

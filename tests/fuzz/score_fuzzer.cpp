@@ -56,10 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // Every character through both arithmetics, without the early end PassStrength takes once the score is full.
-    const double extended = X87Meter(size).Measure(text);
-    const double portable = PortableMeter(size).Measure(text);
-    FUZZ_CHECK(std::bit_cast<std::uint64_t>(portable) == std::bit_cast<std::uint64_t>(extended));
+    // Every character through both arithmetics, without the early end PassStrength takes once the score is full; the
+    // score so far agrees after each one, so that every step's rounding is compared, not only the last.
+    X87Meter extendedMeter(size);
+    PortableMeter portableMeter(size);
+    extendedMeter.Start(text[0]);
+    portableMeter.Start(text[0]);
+    for (std::size_t i = 1;; ++i) {
+        FUZZ_CHECK(std::bit_cast<std::uint64_t>(portableMeter.Score()) ==
+                   std::bit_cast<std::uint64_t>(extendedMeter.Score()));
+        if (i == size)
+            break;
+        extendedMeter.Add(text[i]);
+        portableMeter.Add(text[i]);
+    }
+    const double extended = extendedMeter.Score();
+    const double portable = portableMeter.Score();
     FUZZ_CHECK(std::bit_cast<std::uint64_t>(score) == std::bit_cast<std::uint64_t>(extended));
     // The generator's meter, with its table of terms, scores the same.
     FUZZ_CHECK(PortableMeter::Tabled(size).Measure(text) == portable);

@@ -3,9 +3,9 @@
 // decimal value within 32 signed bits, a hexadecimal one within 32 bits, taken as two's complement (so negated, it
 // wraps). StrToInt gives the same value, or ends the command with "'<text>' is not a valid integer value". The input
 // is read as UTF-8, or, after a first byte 0xFF, as UTF-16.
+#include "fuzz_check.h"
 #include "window/command_error.h"
 #include "window/str_to_int.h"
-#include "fuzz_check.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // Any bytes become as many characters, each the code page's, and back the same bytes. Any text (the input read as
 // UTF-16, unpaired surrogates included) becomes a byte for each character, a pair of surrogates being one: the code
 // page's byte where it holds the character, "?" for the rest.
-#include "window/win1251.h"
 #include "fuzz_check.h"
+#include "window/win1251.h"
 
 #include <QString>
 
