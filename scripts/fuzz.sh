@@ -51,6 +51,7 @@ build)
 run)
     dir=${2:?build folder}
     target=${3:?target}
+    runs_of "$target" >/dev/null || { echo "$target: no such fuzz target (the targets: ${targets[*]})" >&2; exit 2; }
     read -r runs max_len < <(runs_of "$target")
     binary="$dir/tests/fuzz/$target"
     [ -x "$binary" ] || { echo "$binary is not built: run $0 build $dir first" >&2; exit 1; }

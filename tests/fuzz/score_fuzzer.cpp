@@ -1,6 +1,7 @@
 // The strength score of any bytes: the 80-bit extended format and the portable integer arithmetic give the same
-// double, bit for bit; the score lies in 0..1; its percent text is "0%" to "100%", the hundredfold score rounded half
-// to even. The first eight bytes, read as a double, also go to PercentText as they are.
+// double, bit for bit (where the build has the extended format); the score lies in 0..1; its percent text is "0%" to
+// "100%", the hundredfold score rounded half to even. The first eight bytes, read as a double, also go to PercentText
+// as they are.
 #include "engine/strength.h"
 #include "engine/strength_meter.h"
 #include "fuzz_check.h"
@@ -13,14 +14,12 @@
 #include <string>
 #include <string_view>
 
-#ifndef KESTRILO_HAS_X87_SCORE
-#error "the score's differential fuzzer compares against the 80-bit extended format: build it on x86"
-#endif
-
 namespace {
 
-using X87Meter = engine::BasicStrengthMeter<engine::X87ScoreArithmetic>;
 using PortableMeter = engine::BasicStrengthMeter<engine::PortableScoreArithmetic>;
+#ifdef KESTRILO_HAS_X87_SCORE
+using X87Meter = engine::BasicStrengthMeter<engine::X87ScoreArithmetic>;
+#endif
 
 // The percent of a score read independently: a double times 100 is exact in the extended format (53 + 7 bits), and
 // nearbyint rounds it half to even.
@@ -56,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    // The generator's meter, with its table of terms, scores the same; so does a meter through the portable
+    // arithmetic, which processors without the extended format use.
+    const double portable = PortableMeter::Tabled(size).Measure(text);
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(engine::StrengthMeter::Tabled(size).Measure(text)) ==
+               std::bit_cast<std::uint64_t>(score));
+#ifdef KESTRILO_HAS_X87_SCORE
     // Every character through both arithmetics, without the early end PassStrength takes once the score is full; the
     // score so far agrees after each one, so that every step's rounding is compared, not only the last.
     X87Meter extendedMeter(size);
@@ -70,12 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         extendedMeter.Add(text[i]);
         portableMeter.Add(text[i]);
     }
-    const double extended = extendedMeter.Score();
-    const double portable = portableMeter.Score();
-    FUZZ_CHECK(std::bit_cast<std::uint64_t>(score) == std::bit_cast<std::uint64_t>(extended));
-    // The generator's meter, with its table of terms, scores the same.
-    FUZZ_CHECK(PortableMeter::Tabled(size).Measure(text) == portable);
-    FUZZ_CHECK(X87Meter::Tabled(size).Measure(text) == extended);
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(score) == std::bit_cast<std::uint64_t>(extendedMeter.Score()));
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(portable) == std::bit_cast<std::uint64_t>(score));
+#else
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(portable) == std::bit_cast<std::uint64_t>(score));
+#endif
 
     if (size >= sizeof(double)) {
         double any;
