@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
-#include "clipboard/clipboard_keeper.h"
+#include "clipboard/keeper/clipboard_keeper.h"
+#include "clipboard/keeper/keeper_protocol.h"
 #include "kestrilo_version.h"
 
 #include <cstdlib>
@@ -62,9 +63,8 @@ bool HasGraphicalSession(int argc, char* argv[]) {
 } // namespace
 
 std::optional<int> AnswerCommandLine(int argc, char* argv[]) {
-    // Only this program passes the keeper's option, and always first.
-    if (argc >= 2 && std::string_view(argv[1]) == ui::ClipboardKeeper::Option)
-        return ui::ClipboardKeeper::Run(argc, argv);
+    if (ui::keeper::StartsKeeper(argc, argv))
+        return ui::keeper::RunClipboardKeeper(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {

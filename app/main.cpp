@@ -3,7 +3,7 @@
 #include "app/program_icon.h"
 #include "app/qt_translation.h"
 #include "app/termination_signals.h"
-#include "clipboard/clipboard_hand_over.h"
+#include "clipboard/keeper/clipboard_hand_over.h"
 #include "kestrilo_version.h"
 #include "window/application_look.h"
 #include "window/application_title.h"
@@ -30,6 +30,6 @@ int main(int argc, char* argv[]) {
     ui::FitWindowFont(MainForm);
     MainForm.show();
     const int status = QApplication::exec();
-    ui::KeepClipboardAfterExit();
+    ui::keeper::KeepClipboardAfterExit();
     return status;
 }

@@ -8,10 +8,14 @@ include(${LAYERS})
 # Triples: a library, a pattern that nothing it links may match, and why.
 set(rules
     kestrilo_engine "^Qt" "the engine is standard C++ alone"
-    kestrilo_engine "^kestrilo_(widgets|clipboard|window|app)$" "the engine is the lowest layer"
-    kestrilo_widgets "^kestrilo_(clipboard|window|app)$" "the widgets stand below the window, beside the clipboard"
-    kestrilo_clipboard "^kestrilo_(widgets|window|app)$" "the clipboard stands below the window, beside the widgets"
-    kestrilo_window "^kestrilo_app$" "the window stands below the program's start-up")
+    kestrilo_engine "^kestrilo_(widgets|clipboard|clipboard_keeper|window|app)$" "the engine is the lowest layer"
+    kestrilo_widgets "^kestrilo_(clipboard|clipboard_keeper|window|app)$"
+    "the widgets stand below the window, beside the clipboard"
+    kestrilo_clipboard "^kestrilo_(widgets|clipboard_keeper|window|app)$"
+    "the clipboard stands below the window and the keeper, beside the widgets"
+    kestrilo_clipboard_keeper "^kestrilo_(widgets|window|app)$"
+    "the keeper stands on the clipboard alone, below the program's start-up, beside the window"
+    kestrilo_window "^kestrilo_(clipboard_keeper|app)$" "the window stands below the program's start-up, beside the keeper")
 
 if(CMAKE_SCRIPT_MODE_FILE)
     foreach(library ${layers})

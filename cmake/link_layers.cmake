@@ -1,4 +1,5 @@
-# The layers link downwards only: engine, then widgets and clipboard, then window, then app. What every library
+# The layers link downwards only: engine, then widgets and clipboard, then the window and the clipboard keeper, then
+# app. What every library
 # links, directly or through another, is recorded in a file that check_link_layers.cmake checks, at configure time
 # and again as a test.
 

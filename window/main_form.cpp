@@ -1,7 +1,7 @@
 #include "window/main_form.h"
 
 #include "clipboard/clipboard.h"
-#include "clipboard/edit_clipboard.h"
+#include "clipboard/field_clipboard_commands.h"
 #include "widgets/arrow_key_focus.h"
 #include "widgets/covered_control.h"
 #include "widgets/labeled_edit.h"
@@ -206,7 +206,7 @@ void TMainForm::ConnectEvents() {
             [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });
     connect(GnrtdList, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { ShowPopupMenu(GnrtdList->viewport(), pos); });
-    auto* editClipboard = new ui::EditClipboard([this] { return clipboard_; }, this);
+    auto* editClipboard = new ui::FieldClipboardCommands([this] { return clipboard_; }, this);
     editClipboard->SetRefusalBox([this](const QString& text) { dialogs_->ShowError(text); });
     for (QLineEdit* edit : {PassLength, Dict, GnrtdPass, PStrength, static_cast<QLineEdit*>(PassCount)})
         editClipboard->Watch(edit);

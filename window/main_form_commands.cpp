@@ -1,7 +1,7 @@
 #include "window/main_form.h"
 
 #include "clipboard/clipboard.h"
-#include "clipboard/edit_clipboard.h"
+#include "clipboard/field_clipboard_commands.h"
 #include "engine/charsets.h"
 #include "engine/generator.h"
 #include "engine/list_lines.h"
@@ -298,8 +298,8 @@ void TMainForm::N3Click() {
             GnrtdList->addItems(lines);
         } else if (!text->isEmpty() || GnrtdPass->hasSelectedText()) {
             // As the field's own paste does, with the text already read: a second read could wait on the holder again.
-            if (!ui::EditClipboard::Fits(GnrtdPass, *text))
-                throw ui::CommandError(ui::EditClipboard::TooLongText());
+            if (!ui::FieldClipboardCommands::Fits(GnrtdPass, *text))
+                throw ui::CommandError(ui::FieldClipboardCommands::TooLongText());
             GnrtdPass->insert(*text);
         }
     });

@@ -1,6 +1,6 @@
 #include "app/qt_translation.h"
 #include "clipboard/clipboard.h"
-#include "clipboard/edit_clipboard.h"
+#include "clipboard/field_clipboard_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +39,7 @@ QStringList EditMenuTexts() {
 std::optional<QStringList> WindowEditMenuTexts() {
     QLineEdit edit(QStringLiteral("text"));
     ui::Clipboard clipboard;
-    ui::EditClipboard editClipboard([&clipboard] { return &clipboard; });
+    ui::FieldClipboardCommands editClipboard([&clipboard] { return &clipboard; });
     editClipboard.Watch(&edit);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&edit, &event);

@@ -1,6 +1,6 @@
 #include "form_under_test.h"
 
-#include "clipboard/edit_clipboard.h"
+#include "clipboard/field_clipboard_commands.h"
 #include "widgets/list_box.h"
 #include "window/application_look.h"
 #include "window/main_form.h"
@@ -383,7 +383,7 @@ void ClipboardCommandsTest::pasteBeyondTheFieldsLimit_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("pasted");
     // The field holds "XYZ" with "Y" selected: a paste of n characters leaves it n + 2 long.
-    const int limit = static_cast<int>(ui::EditClipboard::MaxPastedLength);
+    const int limit = static_cast<int>(ui::FieldClipboardCommands::MaxPastedLength);
     QTest::newRow("password field's key, up to the limit") << "GnrtdPass" << false << limit - 2 << true;
     QTest::newRow("password field's key, one more") << "GnrtdPass" << false << limit - 1 << false;
     QTest::newRow("password field's key, 20,000,000 characters") << "GnrtdPass" << false << 20'000'000 << false;
@@ -429,7 +429,7 @@ void ClipboardCommandsTest::dropBeyondTheFieldsLimit_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("dropped");
     // The field holds "XYZ"; a drop adds to it.
-    const int limit = static_cast<int>(ui::EditClipboard::MaxPastedLength);
+    const int limit = static_cast<int>(ui::FieldClipboardCommands::MaxPastedLength);
     QTest::newRow("up to the limit") << limit - 3 << true;
     QTest::newRow("one more") << limit - 2 << false;
 }

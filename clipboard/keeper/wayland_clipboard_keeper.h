@@ -11,7 +11,7 @@ struct zwlr_data_control_manager_v1;
 struct zwlr_data_control_device_v1;
 struct zwlr_data_control_source_v1;
 
-namespace ui {
+namespace ui::keeper {
 
 // The clipboard keeper on Wayland, where a compositor that drops the clipboard of a program that has ended (sway and
 // other wlroots compositors, KWin without Klipper) offers the data-control protocol: with it a program that has no
@@ -22,9 +22,6 @@ class WaylandClipboardKeeper {
 public:
     // Whether the compositor of this session (WAYLAND_DISPLAY) offers data-control.
     static bool CompositorOffersDataControl();
-
-    // Whether the keeper's command line asks for the keeper on Wayland: "-platform wayland".
-    static bool Chosen(int argc, char* argv[]);
 
     // The keeper's life once it has read its text (UTF-8): takes the clipboard, writes a line to standard output once
     // it holds it, and serves it until another program takes it. Its exit status.
@@ -65,4 +62,4 @@ private:
     std::vector<Transfer> transfers_;
 };
 
-} // namespace ui
+} // namespace ui::keeper

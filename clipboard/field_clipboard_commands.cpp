@@ -1,4 +1,4 @@
-#include "clipboard/edit_clipboard.h"
+#include "clipboard/field_clipboard_commands.h"
 
 #include "clipboard/clipboard.h"
 
@@ -39,29 +39,29 @@ bool CanCopy(const QLineEdit* edit) {
 
 } // namespace
 
-EditClipboard::EditClipboard(std::function<Clipboard*()> clipboard, QObject* parent)
+FieldClipboardCommands::FieldClipboardCommands(std::function<Clipboard*()> clipboard, QObject* parent)
     : QObject(parent), clipboard_(std::move(clipboard)) {}
 
-void EditClipboard::SetRefusalBox(std::function<void(const QString&)> show) {
+void FieldClipboardCommands::SetRefusalBox(std::function<void(const QString&)> show) {
     showRefusal_ = std::move(show);
 }
 
-bool EditClipboard::Fits(const QLineEdit* edit, const QString& text) {
+bool FieldClipboardCommands::Fits(const QLineEdit* edit, const QString& text) {
     return text.size() <= MaxPastedLength - (edit->text().size() - edit->selectedText().size());
 }
 
-QString EditClipboard::TooLongText() {
+QString FieldClipboardCommands::TooLongText() {
     return QStringLiteral("Текст в буфере обмена слишком длинный: в поле помещается не больше 200 000 знаков. "
                           "Поле оставлено как было.");
 }
 
-void EditClipboard::Refuse() {
+void FieldClipboardCommands::Refuse() {
     if (showRefusal_)
         showRefusal_(TooLongText());
 }
 
 // As the edit's own paste: the text replaces the selection at the caret, and an empty text only removes the selection.
-void EditClipboard::Insert(QLineEdit* edit, const QString& text) {
+void FieldClipboardCommands::Insert(QLineEdit* edit, const QString& text) {
     if (!Fits(edit, text)) {
         Refuse();
         return;
@@ -70,11 +70,11 @@ void EditClipboard::Insert(QLineEdit* edit, const QString& text) {
         edit->insert(text);
 }
 
-void EditClipboard::Watch(QLineEdit* edit) {
+void FieldClipboardCommands::Watch(QLineEdit* edit) {
     edit->installEventFilter(this);
 }
 
-bool EditClipboard::eventFilter(QObject* watched, QEvent* event) {
+bool FieldClipboardCommands::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit)
         return false;
@@ -107,7 +107,7 @@ bool EditClipboard::eventFilter(QObject* watched, QEvent* event) {
             return false;
         drop->ignore();
         // After the drag has ended: a modal box in the middle of it would hold up the program it comes from.
-        QTimer::singleShot(0, this, &EditClipboard::Refuse);
+        QTimer::singleShot(0, this, &FieldClipboardCommands::Refuse);
         return true;
     }
     if (event->type() == QEvent::ContextMenu && edit->contextMenuPolicy() == Qt::DefaultContextMenu) {
@@ -117,19 +117,19 @@ bool EditClipboard::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void EditClipboard::Paste(QLineEdit* edit) {
+void FieldClipboardCommands::Paste(QLineEdit* edit) {
     if (const std::optional<QString> text = clipboard_()->Text())
         Insert(edit, *text);
 }
 
-void EditClipboard::Copy(QLineEdit* edit, bool cut) {
+void FieldClipboardCommands::Copy(QLineEdit* edit, bool cut) {
     if (!CanCopy(edit) || !clipboard_()->SetText(edit->selectedText()))
         return;
     if (cut)
         edit->del();
 }
 
-void EditClipboard::ShowMenu(QLineEdit* edit, QPoint globalPos) {
+void FieldClipboardCommands::ShowMenu(QLineEdit* edit, QPoint globalPos) {
     auto* menu = new QMenu(edit);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool editable = !edit->isReadOnly();

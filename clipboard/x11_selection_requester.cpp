@@ -1,17 +1,15 @@
-#include "clipboard/x11_selection_reader.h"
+#include "clipboard/x11_selection_requester.h"
+
+#include "clipboard/clipboard_facts.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace ui {
 
@@ -36,13 +34,13 @@ xcb_window_t X11SelectionOwner(xcb_connection_t* connection, const char* selecti
     return reply ? reply->owner : XCB_NONE;
 }
 
-xcb_connection_t* X11SelectionReader::ApplicationConnection() {
+xcb_connection_t* X11SelectionRequester::ApplicationConnection() {
     const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     const auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-X11SelectionReader::X11SelectionReader(xcb_connection_t* connection, X11ReadLimits limits)
+X11SelectionRequester::X11SelectionRequester(xcb_connection_t* connection, ReadLimits limits)
     : connection_(connection), limits_(limits), requestor_(xcb_generate_id(connection)),
       property_(InternX11Atom(connection_, "KESTRILO_CLIPBOARD")) {
     // A window of this read alone, so that a late answer to an earlier read that gave up cannot pass for this one's.
@@ -53,52 +51,52 @@ X11SelectionReader::X11SelectionReader(xcb_connection_t* connection, X11ReadLimi
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-X11SelectionReader::~X11SelectionReader() {
+X11SelectionRequester::~X11SelectionRequester() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
     xcb_destroy_window(connection_, requestor_);
     xcb_flush(connection_);
 }
 
-std::optional<QString> X11SelectionReader::ReadClipboardText() {
-    deadline_ = std::chrono::steady_clock::now() + limits_.total;
+std::optional<QString> X11SelectionRequester::ReadClipboardText() {
+    BoundedRead read(limits_);
+    read_ = &read;
     const xcb_atom_t clipboard = InternX11Atom(connection_, "CLIPBOARD");
-
-    // Unicode first, under either name a holder may offer it by, as Qt asks; a holder that offers only Latin-1 text
-    // still gives it.
-    const auto utf8 = [](QByteArrayView bytes) { return QString::fromUtf8(bytes); };
-    const std::pair<xcb_atom_t, QString (*)(QByteArrayView)> targets[] = {
-        {InternX11Atom(connection_, "UTF8_STRING"), utf8},
-        {InternX11Atom(connection_, "text/plain;charset=utf-8"), utf8},
-        {XCB_ATOM_STRING, [](QByteArrayView bytes) { return QString::fromLatin1(bytes); }},
-    };
+    // A holder that offers only Latin-1 text still gives it.
     std::optional<QString> text = QString();
-    for (const auto& [target, decode] : targets) {
+    for (const TextFormat& format : TextFormats) {
+        if (format.encoding == TextEncoding::OfferedOnly)
+            continue;
         QByteArray bytes;
-        const Answer answer = Convert(clipboard, target, bytes);
+        const Answer answer = Convert(clipboard, InternX11Atom(connection_, format.name), bytes);
         if (answer == Answer::Refused)
             continue;
         if (answer == Answer::Given)
-            text = decode(bytes);
+            text = DecodeText(format, bytes);
         else
             text.reset();
         break;
     }
+    read_ = nullptr;
     return text;
 }
 
-bool X11SelectionReader::AskManagerToSave() {
-    deadline_ = std::chrono::steady_clock::now() + limits_.total;
+bool X11SelectionRequester::AskManagerToSave() {
+    BoundedRead read(limits_);
+    read_ = &read;
     QByteArray unused;
-    return Convert(InternX11Atom(connection_, "CLIPBOARD_MANAGER"), InternX11Atom(connection_, "SAVE_TARGETS"),
-                   unused) == Answer::Given;
+    const bool saved = Convert(InternX11Atom(connection_, "CLIPBOARD_MANAGER"),
+                               InternX11Atom(connection_, "SAVE_TARGETS"), unused) == Answer::Given;
+    read_ = nullptr;
+    return saved;
 }
 
-X11SelectionReader::Answer X11SelectionReader::Convert(xcb_atom_t selection, xcb_atom_t target, QByteArray& bytes) {
+X11SelectionRequester::Answer X11SelectionRequester::Convert(xcb_atom_t selection, xcb_atom_t target,
+                                                             QByteArray& bytes) {
     notified_ = false;
     xcb_delete_property(connection_, requestor_, property_);
     xcb_convert_selection(connection_, requestor_, selection, target, property_, XCB_CURRENT_TIME);
     xcb_flush(connection_);
-    if (!Await([this] { return notified_; }))
+    if (!read_->Await([this] { return notified_; }))
         return Answer::Unanswered;
     if (notifiedProperty_ == XCB_NONE)
         return Answer::Refused;
@@ -107,31 +105,30 @@ X11SelectionReader::Answer X11SelectionReader::Convert(xcb_atom_t selection, xcb
     newValues_ = 0;
     bytes = TakeProperty(type);
     if (type != InternX11Atom(connection_, "INCR"))
-        return bytes.size() <= limits_.bytes ? Answer::Given : Answer::Unanswered;
+        return read_->Fits(bytes.size()) ? Answer::Given : Answer::Unanswered;
     // A large text comes in parts: the holder puts each on the property once the one before has been taken, and an
     // empty part ends it. The holder's announced size is a lower bound of the whole.
     std::uint32_t announced = 0;
     if (bytes.size() >= qsizetype{sizeof announced})
         std::memcpy(&announced, bytes.constData(), sizeof announced);
     bytes.clear();
-    if (announced > limits_.bytes)
+    if (!read_->Fits(announced))
         return Answer::Unanswered;
     for (;;) {
-        if (!Await([this] { return newValues_ > 0; }))
+        if (!read_->Await([this] { return newValues_ > 0; }))
             break;
         --newValues_;
         const QByteArray part = TakeProperty(type);
         if (part.isEmpty())
             return Answer::Given;
-        if (part.size() > limits_.bytes - bytes.size())
+        if (!read_->Append(bytes, part))
             break;
-        bytes += part;
     }
     bytes = QByteArray(); // what came so far goes back at once
     return Answer::Unanswered;
 }
 
-QByteArray X11SelectionReader::TakeProperty(xcb_atom_t& type) {
+QByteArray X11SelectionRequester::TakeProperty(xcb_atom_t& type) {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection_,
         xcb_get_property(connection_, 1, requestor_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
@@ -146,29 +143,7 @@ QByteArray X11SelectionReader::TakeProperty(xcb_atom_t& type) {
                       xcb_get_property_value_length(reply.get()));
 }
 
-bool X11SelectionReader::Await(std::function<bool()> arrived) {
-    if (arrived())
-        return true;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-    if (left <= std::chrono::milliseconds::zero())
-        return false;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(std::min(limits_.patience, left));
-    arrived_ = std::move(arrived);
-    loop_ = &loop;
-    // Keys and clicks wait until the read is over, so that no command runs in the middle of this one.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    loop_ = nullptr;
-    const bool result = arrived_();
-    arrived_ = nullptr;
-    return result;
-}
-
-bool X11SelectionReader::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+bool X11SelectionRequester::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -192,8 +167,8 @@ bool X11SelectionReader::nativeEventFilter(const QByteArray& eventType, void* me
     default:
         return false;
     }
-    if (loop_ && arrived_ && arrived_())
-        loop_->quit();
+    if (read_)
+        read_->Wake();
     return true;
 }
 

@@ -12,24 +12,24 @@ namespace ui {
 
 class Clipboard;
 
-// The window's edits' own clipboard commands, through the window's Clipboard: the paste keys (Ctrl+V,
-// Shift+Insert), the copy and cut keys, and the edit's context menu, which offers what Qt's does. A program that
-// holds the clipboard and does not answer so holds the window up for at most 2 s, as with the window menu's paste;
-// such a clipboard pastes nothing, silently, as an edit's paste does with a clipboard that cannot be opened. What an
-// edit copies is marked as a secret, as the window's copies are.
+// The window's fields' own clipboard commands, through the window's Clipboard: the paste keys (Ctrl+V,
+// Shift+Insert), the copy and cut keys, and the field's context menu, which offers what Qt's does. A program that
+// holds the clipboard and does not answer holds the window up only within the paste's bounds (see Clipboard), as with
+// the window menu's paste; such a clipboard pastes nothing, silently, as a field's paste does with a clipboard that
+// cannot be opened. What a field copies is marked as a secret, as the window's copies are.
 //
 // A paste that would make an edit longer than MaxPastedLength is refused with a message, and the edit is left as it
 // was; so is a middle-button paste of the X11 selection or a dropped text: Qt's line edit lays out its whole text, and
 // the window's validator converts it all, on every change, so a field of millions of characters would keep the window
 // from answering for seconds after each paste, key and command. Cutting the text short instead would change the
 // password or the alphabet the user meant.
-class EditClipboard : public QObject {
+class FieldClipboardCommands : public QObject {
 public:
     // The longest text an edit holds after a paste; laid out within a few tenths of a second on a busy machine.
     static constexpr qsizetype MaxPastedLength = 200'000;
 
     // clipboard gives the window's clipboard at the time of each command.
-    explicit EditClipboard(std::function<Clipboard*()> clipboard, QObject* parent = nullptr);
+    explicit FieldClipboardCommands(std::function<Clipboard*()> clipboard, QObject* parent = nullptr);
 
     void Watch(QLineEdit* edit);
 

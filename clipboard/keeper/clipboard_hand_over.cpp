@@ -1,8 +1,9 @@
-#include "clipboard/clipboard_hand_over.h"
+#include "clipboard/keeper/clipboard_hand_over.h"
 
-#include "clipboard/clipboard_keeper.h"
-#include "clipboard/wayland_clipboard_keeper.h"
-#include "clipboard/x11_selection_reader.h"
+#include "clipboard/clipboard_facts.h"
+#include "clipboard/keeper/keeper_protocol.h"
+#include "clipboard/keeper/wayland_clipboard_keeper.h"
+#include "clipboard/x11_selection_requester.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -25,14 +25,14 @@
 
 extern char** environ;
 
-namespace ui {
+namespace ui::keeper {
 
 namespace {
 
 // How long the program, at its end, waits for the keeper to hold the clipboard.
 constexpr int HandOverMilliseconds = 3000;
 // How long it waits for the clipboard manager to say that it saved the clipboard.
-constexpr X11ReadLimits ManagerLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000), 0};
+constexpr ReadLimits ManagerLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000), 0};
 // How long it waits to learn that the keeper has taken the clipboard from it.
 constexpr std::chrono::milliseconds TakeOverNotice{1000};
 
@@ -66,11 +66,9 @@ bool SendAll(int socket, const QByteArray& bytes) {
 }
 
 // Starts this program again as the keeper, in a session of its own so that closing the terminal it was started from
-// does not end it, hands it the text, and waits until it holds the clipboard, so that the clipboard is never empty in
-// between. The text never appears on a command line or in the environment. Its length goes first: should this program
-// be killed while it sends, the keeper sees the text cut short and leaves the clipboard alone. Whether the keeper said
-// that it holds the clipboard.
-bool StartKeeper(const QByteArray& text, const char* platformName) {
+// does not end it, hands it the text as keeper_protocol.h has it, and waits until it holds the clipboard, so that the
+// clipboard is never empty in between. Whether the keeper said that it holds the clipboard.
+bool StartKeeper(const QByteArray& text, Kind kind) {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return false;
@@ -91,23 +89,22 @@ bool StartKeeper(const QByteArray& text, const char* platformName) {
         sigaddset(&signalSet, signal);
     posix_spawnattr_setsigdefault(&attributes, &signalSet);
 
-    char name[] = "kestrilo";
-    char option[sizeof ClipboardKeeper::Option];
-    std::memcpy(option, ClipboardKeeper::Option, sizeof ClipboardKeeper::Option);
-    char platformOption[] = "-platform";
-    std::string platform = platformName;
-    char* arguments[] = {name, option, platformOption, platform.data(), nullptr};
+    std::string name = "kestrilo";
+    std::string option = Option;
+    std::string argument = Argument(kind);
+    char* arguments[] = {name.data(), option.data(), argument.data(), nullptr};
     pid_t keeper = 0;
     const int started = posix_spawn(&keeper, ProgramFile().c_str(), &files, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     ::close(sockets[1]);
     bool holds = false;
-    if (started == 0 && SendAll(sockets[0], ClipboardKeeper::LengthHeader(text.size())) && SendAll(sockets[0], text) &&
+    if (started == 0 && SendAll(sockets[0], LengthHeader(text.size())) && SendAll(sockets[0], text) &&
         ::shutdown(sockets[0], SHUT_WR) == 0) {
         pollfd ready = {sockets[0], POLLIN, 0};
-        char line;
-        holds = ::poll(&ready, 1, HandOverMilliseconds) > 0 && ::recv(sockets[0], &line, 1, 0) == 1;
+        char line[ReadyLine.size()];
+        holds = ::poll(&ready, 1, HandOverMilliseconds) > 0 &&
+                ::recv(sockets[0], line, sizeof line, MSG_WAITALL) == static_cast<ssize_t>(sizeof line);
     }
     ::close(sockets[0]);
     return holds;
@@ -134,9 +131,9 @@ void KeepX11Clipboard(xcb_connection_t* x11) {
     if (!data || !data->hasText())
         return;
     const bool managed = X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE;
-    if (managed && X11SelectionReader(x11, ManagerLimits).AskManagerToSave())
+    if (managed && X11SelectionRequester(x11, ManagerLimits).AskManagerToSave())
         return;
-    if (StartKeeper(data->text().toUtf8(), "xcb") && managed)
+    if (StartKeeper(data->text().toUtf8(), Kind::X11) && managed)
         AwaitTakeOver(clipboard);
 }
 
@@ -147,18 +144,18 @@ void KeepWaylandClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
     if (data && data->hasText() && WaylandClipboardKeeper::CompositorOffersDataControl())
-        StartKeeper(data->text().toUtf8(), "wayland");
+        StartKeeper(data->text().toUtf8(), Kind::Wayland);
 }
 
 } // namespace
 
 void KeepClipboardAfterExit() {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (RunsOnWayland()) {
         KeepWaylandClipboard();
         return;
     }
-    if (xcb_connection_t* x11 = X11SelectionReader::ApplicationConnection())
+    if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection())
         KeepX11Clipboard(x11);
 }
 
-} // namespace ui
+} // namespace ui::keeper

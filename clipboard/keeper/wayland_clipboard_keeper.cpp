@@ -1,29 +1,26 @@
-#include "clipboard/wayland_clipboard_keeper.h"
+#include "clipboard/keeper/wayland_clipboard_keeper.h"
+
+#include "clipboard/clipboard_facts.h"
+#include "clipboard/keeper/keeper_protocol.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
 
-namespace ui {
+namespace ui::keeper {
 
 namespace {
 
-// The names programs ask for text by; each gets the text in UTF-8, as from wl-copy.
-constexpr const char* TextTypes[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"};
-// Clipboard histories leave out what carries this hint.
-constexpr char SecretHintType[] = "x-kde-passwordManagerHint";
-
 bool IsTextType(const char* type) {
-    for (const char* text : TextTypes)
-        if (std::strcmp(type, text) == 0)
+    for (const TextFormat& format : TextFormats)
+        if (std::strcmp(type, format.name) == 0)
             return true;
     return false;
 }
@@ -35,21 +32,11 @@ bool WaylandClipboardKeeper::CompositorOffersDataControl() {
     return probe.Connect();
 }
 
-bool WaylandClipboardKeeper::Chosen(int argc, char* argv[]) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0)
-            return std::strcmp(argv[i + 1], "wayland") == 0;
-    return false;
-}
-
 int WaylandClipboardKeeper::Run(const std::string& text) {
-    // Programs that paste may close their end of the pipe before reading it all.
-    std::signal(SIGPIPE, SIG_IGN);
     WaylandClipboardKeeper keeper(text);
     if (!keeper.Hold())
         return 1;
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
-    ::close(STDOUT_FILENO);
+    SayReady();
     keeper.Serve();
     return 0;
 }
@@ -99,7 +86,7 @@ bool WaylandClipboardKeeper::Hold() {
     static constexpr zwlr_data_control_source_v1_listener sourceListener = {
         [](void* data, zwlr_data_control_source_v1*, const char* type, int32_t pipe) {
             auto* self = static_cast<WaylandClipboardKeeper*>(data);
-            Transfer transfer{pipe, std::strcmp(type, SecretHintType) == 0 ? "secret" : "", 0};
+            Transfer transfer{pipe, std::strcmp(type, SecretMarkType) == 0 ? SecretMarkValue : "", 0};
             if (IsTextType(type))
                 transfer.bytes = self->text_;
             // The keeper serves every paste at once; a program that stops reading holds up none of the others.
@@ -130,9 +117,10 @@ bool WaylandClipboardKeeper::Hold() {
     zwlr_data_control_device_v1_add_listener(device_, &deviceListener, this);
     source_ = zwlr_data_control_manager_v1_create_data_source(manager_);
     zwlr_data_control_source_v1_add_listener(source_, &sourceListener, this);
-    for (const char* type : TextTypes)
-        zwlr_data_control_source_v1_offer(source_, type);
-    zwlr_data_control_source_v1_offer(source_, SecretHintType);
+    // Each text format gets the text in UTF-8, as from wl-copy.
+    for (const TextFormat& format : TextFormats)
+        zwlr_data_control_source_v1_offer(source_, format.name);
+    zwlr_data_control_source_v1_offer(source_, SecretMarkType);
     zwlr_data_control_device_v1_set_selection(device_, source_);
     return wl_display_roundtrip(display_) >= 0 && !cancelled_;
 }
@@ -189,4 +177,4 @@ bool WaylandClipboardKeeper::Write(Transfer& transfer) {
     return true;
 }
 
-} // namespace ui
+} // namespace ui::keeper

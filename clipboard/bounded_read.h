@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <chrono>
+#include <functional>
+
+class QEventLoop;
+
+namespace ui {
+
+// Bounds of one read of another program's text: how long its holder may leave an answer or the next part unsent, how
+// long the whole read may take, and how many bytes it may bring.
+struct ReadLimits {
+    std::chrono::milliseconds patience;
+    std::chrono::milliseconds total;
+    qsizetype bytes;
+};
+
+// One read of another program's text within its limits, whatever the platform. While it waits, the event loop runs
+// without user input, so that the window repaints and answers the window manager or compositor; keys and clicks wait
+// until the read is over, so that no command runs in the middle of this one.
+class BoundedRead {
+public:
+    // The read's time starts now.
+    explicit BoundedRead(ReadLimits limits);
+    BoundedRead(const BoundedRead&) = delete;
+    BoundedRead& operator=(const BoundedRead&) = delete;
+
+    // Runs the event loop until `arrived` holds, the patience runs out or the read's time is over; whether it holds.
+    bool Await(std::function<bool()> arrived);
+
+    // Ends the wait once what it waits for has arrived; for whatever learns of the holder's answers.
+    void Wake();
+
+    // Adds a part to the text; false, adding nothing, when the text would grow beyond the limit.
+    bool Append(QByteArray& text, QByteArrayView part) const;
+
+    // Whether a text of that many bytes is within the limit.
+    bool Fits(qsizetype bytes) const { return bytes <= limits_.bytes; }
+
+private:
+    ReadLimits limits_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::function<bool()> arrived_;
+    QEventLoop* loop_ = nullptr;
+};
+
+} // namespace ui

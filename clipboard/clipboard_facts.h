@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QMimeData;
+
+// What every part of the clipboard shares: the names text goes by, the mark of a secret, and the platform.
+namespace ui {
+
+// How the bytes of a text format are read.
+enum class TextEncoding {
+    Utf8,
+    Latin1,
+    // Offered only: the holder answers it in a type of its own choosing, so it is never asked for.
+    OfferedOnly,
+};
+
+struct TextFormat {
+    const char* name;
+    TextEncoding encoding;
+};
+
+// The names a text is asked for and offered under, in the order asked: Unicode first, under the names programs use,
+// then Latin-1. The keeper offers them all, each with the text in UTF-8, as wl-copy does.
+inline constexpr TextFormat TextFormats[] = {
+    {"UTF8_STRING", TextEncoding::Utf8}, {"text/plain;charset=utf-8", TextEncoding::Utf8},
+    {"text/plain", TextEncoding::Utf8},  {"STRING", TextEncoding::Latin1},
+    {"TEXT", TextEncoding::OfferedOnly},
+};
+
+// Clipboard histories leave out a copy offered under this type with this value.
+inline constexpr char SecretMarkType[] = "x-kde-passwordManagerHint";
+inline constexpr char SecretMarkValue[] = "secret";
+
+// A password's text as the clipboard gets it: plain text, marked as a secret.
+QMimeData* SecretTextData(const QString& text);
+
+// The format's bytes as text.
+QString DecodeText(const TextFormat& format, QByteArrayView bytes);
+
+// Whether the application runs on Wayland.
+bool RunsOnWayland();
+
+} // namespace ui

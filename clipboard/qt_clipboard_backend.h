@@ -1,0 +1,24 @@
+#pragma once
+
+#include "clipboard/clipboard_backend.h"
+
+namespace ui {
+
+// The clipboard as Qt reads it, where no bounded read of the platform's own is at hand: offscreen, where every text
+// is this program's own, and on Wayland with a Qt whose offer of the clipboard cannot be reached, where Qt reads
+// another program's text itself, without the bounds (it waits up to a second for every part, and never fails).
+class QtClipboardBackend : public ClipboardBackend {
+public:
+    QtClipboardBackend();
+
+    bool HoldsOwnText() const override;
+    std::optional<ClipboardHolder> Holder() const override;
+    std::optional<QString> ReadOtherProgramsText() override;
+    void WatchHolder(std::function<void()> changed) override;
+
+private:
+    // Whether other programs can hold the clipboard at all: not offscreen.
+    bool shared_;
+};
+
+} // namespace ui

@@ -1,0 +1,147 @@
+#include "clipboard/wayland_clipboard_backend.h"
+
+#include "clipboard/bounded_read.h"
+#include "clipboard/clipboard_facts.h"
+#include "clipboard/wayland_qt_offer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+// The whole text comes within 2 s, or the paste gives up.
+constexpr ReadLimits PasteLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000),
+                                 qsizetype{128} << 20};
+
+// Another program's offer of the clipboard; null when this program holds it or it holds nothing.
+const QMimeData* OtherProgramsOffer() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->ownsClipboard() ? nullptr : clipboard->mimeData(QClipboard::Clipboard);
+}
+
+} // namespace
+
+bool WaylandClipboardBackend::Available() {
+    return RunsOnWayland() && QtWaylandOfferReachable();
+}
+
+WaylandClipboardBackend::WaylandClipboardBackend() = default;
+
+WaylandClipboardBackend::~WaylandClipboardBackend() {
+    Close();
+}
+
+void WaylandClipboardBackend::Close() {
+    silence_.reset();
+    if (pipe_ >= 0)
+        ::close(pipe_);
+    pipe_ = -1;
+}
+
+bool WaylandClipboardBackend::HoldsOwnText() const {
+    return QGuiApplication::clipboard()->ownsClipboard();
+}
+
+std::optional<ClipboardHolder> WaylandClipboardBackend::Holder() const {
+    const QMimeData* offer = OtherProgramsOffer();
+    // Qt lists the formats of an offer as the compositor announced them, without asking the holder.
+    const QStringList formats = offer ? offer->formats() : QStringList();
+    if (formats.isEmpty())
+        return std::nullopt;
+    return ClipboardHolder{formats.join(u'\n').toUtf8()};
+}
+
+void WaylandClipboardBackend::WatchHolder(std::function<void()> changed) {
+    changed_ = std::move(changed);
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &watch_, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            return;
+        // The pipe of an unanswered read, never that of a read under way.
+        if (silence_)
+            Close();
+        if (changed_)
+            changed_();
+    });
+}
+
+void WaylandClipboardBackend::WatchSilence() {
+    silence_ = std::make_unique<QSocketNotifier>(pipe_, QSocketNotifier::Read);
+    QObject::connect(silence_.get(), &QSocketNotifier::activated, silence_.get(), [this] {
+        silence_->setEnabled(false);
+        ::close(pipe_);
+        pipe_ = -1;
+        if (changed_)
+            changed_();
+    });
+}
+
+std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
+    Close();
+    const QMimeData* offer = OtherProgramsOffer();
+    const QStringList formats = offer ? offer->formats() : QStringList();
+    const TextFormat* chosen = nullptr;
+    for (const TextFormat& format : TextFormats) {
+        if (format.encoding != TextEncoding::OfferedOnly && formats.contains(QLatin1String(format.name))) {
+            chosen = &format;
+            break;
+        }
+    }
+    if (!chosen)
+        return QString();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return std::nullopt;
+    if (!ReceiveThroughQtWaylandOffer(offer, QString::fromLatin1(chosen->name), ends[1])) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return std::nullopt;
+    }
+    ::close(ends[1]);
+    pipe_ = ends[0];
+    // Only this end waits without blocking; the holder writes into its end as it likes.
+    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+
+    BoundedRead read(PasteLimits);
+    QByteArray bytes;
+    bool ended = false;
+    bool cut = false;
+    {
+        QSocketNotifier readable(pipe_, QSocketNotifier::Read);
+        QObject::connect(&readable, &QSocketNotifier::activated, &readable, [&] {
+            char part[65536];
+            while (!ended && !cut) {
+                const ssize_t count = ::read(pipe_, part, sizeof part);
+                if (count > 0) {
+                    cut = !read.Append(bytes, QByteArrayView(part, count));
+                    continue;
+                }
+                if (count < 0 && errno == EINTR)
+                    continue;
+                if (count < 0 && errno == EAGAIN)
+                    return;
+                // The holder closes its end once it has sent everything; anything else ends the read unfinished.
+                ended = count == 0;
+                cut = !ended;
+            }
+            read.Wake();
+        });
+        read.Await([&] { return ended || cut; });
+    }
+    if (ended && !cut) {
+        Close();
+        return DecodeText(*chosen, bytes);
+    }
+    WatchSilence();
+    return std::nullopt;
+}
+
+} // namespace ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QMimeData;
+
+// Qt's own offer of the Wayland clipboard, through which the Wayland backend reads another program's text. Only Qt's
+// offer will do: Weston, for one, takes a request only on the offer it made last for the holder's text, which is
+// always Qt's, as a data device of this program's own is always given its offer before Qt's device. A second
+// connection to the compositor is offered nothing, as it has no window with the keyboard.
+//
+// Qt gives no public access to its offer. This build reaches it through the layout of Qt 6.4's private classes,
+// checked for the Qt version and at run time (wayland_qt_offer_by_layout.cpp); a build with Qt's private Wayland
+// client headers can reach it through them, checked at compile time, in a source of its own that clipboard's
+// CMakeLists.txt chooses instead.
+namespace ui {
+
+// Whether the offer of this Qt can be reached.
+bool QtWaylandOfferReachable();
+
+// Asks the offer behind Qt's clipboard data to have its holder send the text in that format into the file; false when
+// the data is not that of another program's offer, or the offer cannot be reached.
+bool ReceiveThroughQtWaylandOffer(const QMimeData* data, const QString& format, int file);
+
+} // namespace ui

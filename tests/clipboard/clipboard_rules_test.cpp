@@ -1,0 +1,153 @@
+#include "fake_clipboard_backend.h"
+
+#include "clipboard/clipboard.h"
+#include "clipboard/silent_holder_rule.h"
+
+#include <QTest>
+
+#include <memory>
+
+// The rules of the window's clipboard, over a backend of the tests' own, without a display: a holder that did not
+// answer is not asked again for the rest, unless the clipboard changes hands; a read gives up at its bounds; another
+// program's line ends come as CR LF.
+class ClipboardRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void ownTextAsItIs();
+    void otherProgramsTextWithCrLfLineEnds();
+    void noHolderNoText();
+    void writesMarkedThroughTheBackend();
+
+    void silentHolderRestsFiveSeconds();
+    void silentHolderForgottenWhenTheClipboardChangesHands();
+    void anotherHolderIsAskedAtOnce();
+    void answeringHolderIsAskedEachTime();
+
+    void bounds_data();
+    void bounds();
+
+private:
+    // Limits small enough for the rows to run in a second or two.
+    static constexpr ui::ReadLimits Limits{std::chrono::milliseconds(150), std::chrono::milliseconds(400), 1000};
+
+    std::chrono::steady_clock::time_point now_;
+    FakeClipboardBackend* backend_ = nullptr;
+    std::unique_ptr<ui::Clipboard> clipboard_;
+};
+
+void ClipboardRulesTest::init() {
+    now_ = std::chrono::steady_clock::time_point();
+    auto backend = std::make_unique<FakeClipboardBackend>(Limits);
+    backend_ = backend.get();
+    clipboard_ = std::make_unique<ui::Clipboard>(std::move(backend), [this] { return now_; });
+}
+
+void ClipboardRulesTest::ownTextAsItIs() {
+    backend_->holdsOwnText = true;
+    QVERIFY(clipboard_->SetText(QStringLiteral("a\nb")));
+    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("a\nb")));
+    QCOMPARE(backend_->reads, 0);
+}
+
+void ClipboardRulesTest::otherProgramsTextWithCrLfLineEnds() {
+    backend_->Take(FakeHolder{.id = "editor", .part = "one\ntwo\r\nthree\n"});
+    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("one\r\ntwo\r\nthree\r\n")));
+    QCOMPARE(backend_->reads, 1);
+}
+
+void ClipboardRulesTest::noHolderNoText() {
+    backend_->Take(std::nullopt);
+    QCOMPARE(clipboard_->Text(), std::optional<QString>(QString()));
+    QCOMPARE(backend_->reads, 0);
+}
+
+void ClipboardRulesTest::writesMarkedThroughTheBackend() {
+    QVERIFY(clipboard_->SetText(QStringLiteral("пароль")));
+    QCOMPARE(backend_->written, QStringLiteral("пароль"));
+}
+
+void ClipboardRulesTest::silentHolderRestsFiveSeconds() {
+    backend_->Take(FakeHolder{.id = "stopped", .silent = true});
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 1);
+    now_ += ui::SilentHolderRule::Rest - std::chrono::milliseconds(1);
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 1);
+    now_ += std::chrono::milliseconds(1);
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 2);
+    // The rest starts again from the last read it left unanswered.
+    now_ += std::chrono::seconds(1);
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 2);
+}
+
+void ClipboardRulesTest::silentHolderForgottenWhenTheClipboardChangesHands() {
+    backend_->Take(FakeHolder{.id = "window 7", .silent = true});
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 1);
+    // A new holder may have the same id, as an X server may give a new window the old one's.
+    backend_->Take(FakeHolder{.id = "window 7", .part = "new"});
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 1);
+    backend_->ChangeHands();
+    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("new")));
+    QCOMPARE(backend_->reads, 2);
+}
+
+void ClipboardRulesTest::anotherHolderIsAskedAtOnce() {
+    backend_->Take(FakeHolder{.id = "text/plain", .silent = true});
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 1);
+    backend_->Take(FakeHolder{.id = "UTF8_STRING\ntext/plain", .part = "other"});
+    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("other")));
+    QCOMPARE(backend_->reads, 2);
+}
+
+void ClipboardRulesTest::answeringHolderIsAskedEachTime() {
+    backend_->Take(FakeHolder{.id = "editor", .part = "x"});
+    for (int read = 1; read <= 3; ++read) {
+        QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("x")));
+        QCOMPARE(backend_->reads, read);
+    }
+}
+
+void ClipboardRulesTest::bounds_data() {
+    QTest::addColumn<FakeHolder>("holder");
+    QTest::addColumn<bool>("whole");
+    // The least number of parts the holder sent before the read ended.
+    QTest::addColumn<int>("sent");
+
+    using std::chrono::milliseconds;
+    const QByteArray quarter(250, 'k');
+    QTest::newRow("one answer") << FakeHolder{.id = "h", .part = "text"} << true << 1;
+    QTest::newRow("parts, each within the patience")
+        << FakeHolder{.id = "h", .part = "ab", .parts = 5, .pause = milliseconds(10)} << true << 5;
+    QTest::newRow("exactly the bytes, in parts") << FakeHolder{.id = "h", .part = quarter, .parts = 4} << true << 4;
+    QTest::newRow("silent") << FakeHolder{.id = "h", .silent = true} << false << 0;
+    QTest::newRow("a pause beyond the patience")
+        << FakeHolder{.id = "h", .part = "ab", .parts = 2, .pause = milliseconds(1000)} << false << 0;
+    QTest::newRow("parts without end, beyond the whole read's time")
+        << FakeHolder{.id = "h", .part = "ab", .parts = 0, .pause = milliseconds(5)} << false << 2;
+    QTest::newRow("one part beyond the bytes") << FakeHolder{.id = "h", .part = QByteArray(1001, 'k')} << false << 1;
+    QTest::newRow("parts beyond the bytes") << FakeHolder{.id = "h", .part = quarter, .parts = 5} << false << 5;
+}
+
+void ClipboardRulesTest::bounds() {
+    QFETCH(FakeHolder, holder);
+    QFETCH(bool, whole);
+    QFETCH(int, sent);
+    backend_->Take(holder);
+    const std::optional<QString> text = clipboard_->Text();
+    QCOMPARE(backend_->reads, 1);
+    QVERIFY2(backend_->partsSent >= sent, qPrintable(QString::number(backend_->partsSent)));
+    QCOMPARE(text.has_value(), whole);
+    if (whole)
+        QCOMPARE(text->size(), holder.part.size() * holder.parts);
+}
+
+QTEST_GUILESS_MAIN(ClipboardRulesTest)
+#include "clipboard_rules_test.moc"
