@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-targets=(score_fuzzer generator_fuzzer list_lines_fuzzer win1251_fuzzer str_to_int_fuzzer)
+targets=(score_fuzzer generator_fuzzer list_lines_fuzzer win1251_fuzzer str_to_int_fuzzer keeper_fuzzer)
 
 # Each target's bounded run: inputs tried (about 20 s each on a 2-core AMD EPYC) and the longest input it makes.
 runs_of() {
@@ -18,6 +18,7 @@ runs_of() {
     list_lines_fuzzer) echo "120000 1024" ;;
     win1251_fuzzer) echo "140000 1024" ;;
     str_to_int_fuzzer) echo "400000 256" ;;
+    keeper_fuzzer) echo "300000 1024" ;;
     *) return 1 ;;
     esac
 }
