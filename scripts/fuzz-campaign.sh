@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A long fuzzing campaign, by hand after the test command: each target in turn, one process at a time, for the given
-# minutes from its kept corpus (as CPU time where the machine is otherwise idle); then the inputs that reach new coverage are merged into the kept corpus
-# (tests/fuzz/corpus/<target>/), and a coverage build replays everything to report, per target, the edges reached
-# and the lines of the target's own code left uncovered (llvm-cov). A finding stops the campaign with its input.
+# minutes from its kept corpus (CPU minutes where the machine is otherwise idle; the summary gives the CPU time
+# taken); then the inputs that reach new coverage are merged into the kept corpus (tests/fuzz/corpus/<target>/), and
+# a coverage build replays everything to report, per target, the runs, the edges reached and the lines of the
+# target's own code left uncovered (llvm-cov). A finding stops the campaign with its input.
 #   fuzz-campaign.sh [minutes per target, 30] [target...]
 # Builds into build-fuzz/ and build-fuzz-coverage/; the campaign's corpora and logs are in build-fuzz/campaign/.
 set -euo pipefail
@@ -23,6 +24,7 @@ sources_of() {
     list_lines_fuzzer) echo engine/list_lines.cpp ;;
     win1251_fuzzer) echo window/win1251.cpp ;;
     str_to_int_fuzzer) echo window/str_to_int.cpp ;;
+    keeper_fuzzer) echo clipboard/keeper/keeper_protocol.cpp ;;
     *) return 1 ;;
     esac
 }
