@@ -4,8 +4,8 @@
 // wraps). StrToInt gives the same value, or ends the command with "'<text>' is not a valid integer value". The input
 // is read as UTF-8, or, after a first byte 0xFF, as UTF-16.
 #include "fuzz_check.h"
-#include "window/command_error.h"
-#include "window/str_to_int.h"
+#include "widgets/command_error.h"
+#include "widgets/str_to_int.h"
 
 #include <QString>
 
