@@ -133,15 +133,35 @@ window_placed() { [ "$(wait_for "$(placed "$1")" geometry)" = "$(placed "$1")" ]
 # click <x> <y> [button], in window coordinates. On a compositor the click leaves its window at the screen's far
 # corner and enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
 # and turns every later move into a move relative to the one before, and sway's is driven the same way.
+# Where the program logs its protocol (Weston), the button waits until the log shows the compositor's pointer on the
+# program's window: Weston 14 may take the first entering after the window appears without sending the window the
+# pointer, and then the press with it; the pointer leaves and enters again until it is on the window, for up to 2 s,
+# and then the button is pressed whatever the log says.
 click() {
+    local attempt
     case $session in
     x11) xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}" ;;
     *)
-        DISPLAY=$x_display xdotool mousemove $((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)) sleep 0.05 \
-            mousemove --window "$nested_window" $((left + $1)) $((top + $2)) sleep 0.05 click "${3:-1}"
+        for attempt in 1 2 3 4; do
+            DISPLAY=$x_display xdotool mousemove $((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)) sleep 0.05 \
+                mousemove --window "$nested_window" $((left + $1)) $((top + $2)) sleep 0.05
+            logs_protocol || break
+            for _ in $(seq 5); do
+                pointer_on_program && break 2
+                sleep 0.1
+            done
+        done
+        DISPLAY=$x_display xdotool click "${3:-1}"
         ;;
     esac
     sleep 0.3
+}
+# Whether the program logs its Wayland events (WAYLAND_DEBUG), and whether the last pointer event in that log put the
+# pointer on one of its windows. libwayland names objects name@id or name#id, as its release does.
+logs_protocol() { [ "$session" = weston ] && grep -qE ' wl_pointer[@#][0-9]+\.|get_pointer\(' "$OUT/program.log" 2>/dev/null; }
+pointer_on_program() {
+    awk '/ wl_pointer[@#][0-9]+\.enter\(/ { on = 1 } / wl_pointer[@#][0-9]+\.leave\(/ { on = 0 } END { exit !on }' \
+        "$OUT/program.log"
 }
 
 # window_mode: sets list_mode from the window's height on X11, nearer the list mode's than the single mode's; on a
@@ -336,15 +356,38 @@ weston_on_xvfb() {
     nested_session weston "$weston_window"
 }
 
-# weston_start_program <command...>: starts the program on Weston and waits for its window; sets app, area, and
-# left and top, the client area's place on Weston's output.
+# weston_start_program <command...>: starts the program on Weston and waits for its window and for Weston's keyboard
+# focus on it, the sign that Weston has made it the active window and sends it input; sets app, area, and left and
+# top, the client area's place on Weston's output. The program logs its Wayland requests and events (WAYLAND_DEBUG)
+# in program.log.
 weston_start_program() {
-    "$@" >"$OUT/program.log" 2>&1 &
+    env WAYLAND_DEBUG=client "$@" >"$OUT/program.log" 2>&1 &
     app=$!
     require "the program started" not_empty "$app"
     weston_wait_window "$app"
     require "the window appeared on Weston" not_empty "$area"
     read -r left top _ _ <<<"$area"
+    require "Weston gave the window its keyboard focus" test "$(weston_wait_focus)" = yes
+}
+
+# weston_focused: whether the program's protocol log shows Weston's keyboard entering its window (the first surface
+# it made a window of), and the program acknowledging the last configure Weston sent that window (the one that makes
+# it the active window). libwayland names objects name@id or name#id, as its release does.
+weston_focused() {
+    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ && xdg == "" {
+            xdg = id($0, "new id xdg_surface[@#]"); surface = id($0, "wl_surface[@#]") }
+        xdg != "" && $0 ~ (" wl_keyboard[@#][0-9]+\\.enter\\([0-9]+, wl_surface[@#]" surface "[,)]") { entered = 1 }
+        xdg != "" && $0 ~ (" xdg_surface[@#]" xdg "\\.configure\\(") { sent = id($0, "configure\\(") }
+        xdg != "" && $0 ~ (" -> xdg_surface[@#]" xdg "\\.ack_configure\\(") { acked = id($0, "ack_configure\\(") }
+        END { exit !(entered && sent != "" && sent == acked) }' "$OUT/program.log"
+}
+weston_wait_focus() { # yes once weston_focused holds, within 20 s; else no
+    for _ in $(seq 200); do
+        weston_focused && { echo yes; return; }
+        sleep 0.1
+    done
+    echo no
 }
 
 # weston_client_area: "left top right bottom" of the program's window's client area (its opaque part, without the
