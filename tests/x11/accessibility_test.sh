@@ -139,6 +139,17 @@ heard_since() {
     echo no
 }
 require "Orca speaks" test "$(heard_since 0 "Screen reader on")" = yes
+# The window only once Orca tracks the focus: Orca speaks first and starts listening after, and one that finds the
+# window already there when it starts presents it but then hears none of its focus changes.
+orca_tracks_focus() {
+    for _ in $(seq 300); do
+        [ "$(/usr/bin/python3 "$probe_script" "$orca" listens object:state-changed:focused 2>>"$OUT/probe.log")" = yes ] &&
+            { echo yes; return; }
+        sleep 0.1
+    done
+    echo no
+}
+require "Orca tracks the focus" test "$(orca_tracks_focus)" = yes
 x11_start_program "$program"
 require "Orca presents the window" test "$(heard_since 0 "$window_caption")" = yes
 

@@ -9,11 +9,15 @@
   atspi_probe.py <pid> do <name> <action>     runs the action; prints "done", or "none" when there is no such one
   atspi_probe.py <pid> listen                 until stopped, prints one line per event of the program:
                                               type|role value|name|detail1|value (a spin button's value when it is one)
+  atspi_probe.py <pid> listens <event>        "yes" when the process has asked the AT-SPI registry for that event
+                                              (a screen reader that tracks the focus asks for
+                                              object:state-changed:focused once it has started), else "no"
 """
 import signal
 import sys
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 
 def application(pid):
@@ -31,12 +35,42 @@ def find(pid, name):
     return pyatspi.findDescendant(app, lambda o: o is not None and o.name == name)
 
 
+def plain_event(event):
+    """object:state-changed:focused as the registry spells it (Object:StateChanged:Focused) or as clients do."""
+    return event.replace("-", "").rstrip(":").lower()
+
+
+def listens(pid, event):
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 3000, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    registered = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                               "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, 3000, None).unpack()[0]
+    wanted = plain_event(event)
+    for entry in registered:
+        name, covered = entry[0], plain_event(entry[1])
+        if wanted != covered and not wanted.startswith(covered + ":"):
+            continue
+        owner = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), GLib.VariantType("(u)"),
+                              Gio.DBusCallFlags.NONE, 3000, None).unpack()[0]
+        if owner == pid:
+            return True
+    return False
+
+
 def number(value):
     return ("%g" % value) if value is not None else "none"
 
 
 def main():
     pid, command = int(sys.argv[1]), sys.argv[2]
+    if command == "listens":
+        print("yes" if listens(pid, sys.argv[3]) else "no")
+        return
     if command == "listen":
         def on_event(event):
             try:
