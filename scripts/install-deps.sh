@@ -22,6 +22,10 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher)
 
+# Qt's Wayland client private headers, where the release ships them (Debian 13 on, not Debian 12): with them the
+# bounded Wayland paste is built against Qt's own declarations instead of reading Qt's objects by their layout.
+optional_packages=(qt6-wayland-private-dev)
+
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") why="build and run Kestrilo" ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") why="build and test Kestrilo" ;;
@@ -37,6 +41,24 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
+optional_missing=()
+for package in "${optional_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        optional_missing+=("$package")
+    fi
+done
+# An optional package joins the install only when the release has it; on a release that lacks it, this runs no
+# apt-get update while the rest is installed.
+optional_known() {
+    local package
+    for package in "${optional_missing[@]}"; do
+        if [ -n "$(apt-cache show --no-all-versions "$package" 2>/dev/null)" ]; then
+            missing+=("$package")
+        fi
+    done
+    optional_missing=()
+}
+[ ${#missing[@]} -eq 0 ] && optional_known
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -51,7 +73,7 @@ else
     exit 1
 fi
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
-if ! "${apt_get[@]}" update || ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; then
+if ! "${apt_get[@]}" update || ! optional_known || ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; then
     echo "Could not install the Debian packages needed to $why. As root, run: apt-get install ${missing[*]}" >&2
     exit 1
 fi
