@@ -22,9 +22,10 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher)
 
-# Qt's Wayland client private headers, where the release ships them (Debian 13 on, not Debian 12): with them the
-# bounded Wayland paste is built against Qt's own declarations instead of reading Qt's objects by their layout.
-optional_packages=(qt6-wayland-private-dev)
+# Qt's Wayland client private headers, with the Qt GUI ones they use, where the release ships the first (Debian 13 on,
+# not Debian 12): with them the bounded Wayland paste is built against Qt's own declarations instead of reading Qt's
+# objects by their layout.
+optional_packages=(qt6-wayland-private-dev qt6-base-private-dev)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") why="build and run Kestrilo" ;;
@@ -47,15 +48,13 @@ for package in "${optional_packages[@]}"; do
         optional_missing+=("$package")
     fi
 done
-# An optional package joins the install only when the release has it; on a release that lacks it, this runs no
-# apt-get update while the rest is installed.
+# The optional packages join the install only when the release has the first of them; on a release that lacks it,
+# this runs no apt-get update while the rest is installed.
 optional_known() {
-    local package
-    for package in "${optional_missing[@]}"; do
-        if [ -n "$(apt-cache show --no-all-versions "$package" 2>/dev/null)" ]; then
-            missing+=("$package")
-        fi
-    done
+    if [ ${#optional_missing[@]} -gt 0 ] &&
+        [ -n "$(apt-cache show --no-all-versions "${optional_packages[0]}" 2>/dev/null)" ]; then
+        missing+=("${optional_missing[@]}")
+    fi
     optional_missing=()
 }
 [ ${#missing[@]} -eq 0 ] && optional_known
