@@ -3,43 +3,41 @@
 list_mode=0 # 1 in the list mode: the window and the list 50 pixels taller, the buttons moved down with its bottom
 scale=1     # the window's scale factor (QT_SCALE_FACTOR), a whole number
 
+# The places of the window's design (window_design.txt), "left top width height" by name, in each mode.
+declare -A single_place list_place
+while read -r name left top width height list_left list_top list_width list_height _; do
+    [[ -z $name || $name == "#"* ]] && continue
+    single_place[$name]="$left $top $width $height"
+    list_place[$name]="$list_left $list_top $list_width $list_height"
+done <"$(dirname "${BASH_SOURCE[0]}")/window_design.txt"
+unset name left top width height list_left list_top list_width list_height
+
 # control_rect <control>: sets x y w h, the control's place and size in window pixels at scale 1, in the current
 # mode. SpinUp and SpinDown are the spin button's halves; "output" is the output place of the current mode.
 control_rect() {
-    local drop=$((list_mode ? 50 : 0))
-    case $1 in
-    OptsBox) set -- 0 0 105 121 ;;
-    Digits) set -- 8 24 80 17 ;;
-    Words) set -- 8 40 80 17 ;;
-    UCase) set -- 8 56 80 17 ;;
-    Symbols) set -- 8 72 90 17 ;;
-    DictRedact) set -- 8 98 89 17 ;;
-    LengthLbl) set -- 112 7 145 13 ;;
-    PassLength) set -- 256 4 49 21 ;;
-    UpDownBtn) set -- 307 4 15 20 ;;
-    SpinUp) set -- 307 4 15 10 ;;
-    SpinDown) set -- 307 14 15 10 ;;
-    OnePass) set -- 120 26 89 15 ;;
-    PassList) set -- 224 26 97 15 ;;
-    DictLbl) set -- 112 44 201 13 ;;
-    Dict) set -- 112 60 217 21 ;;
-    PassLbl) set -- 112 84 73 13 ;;
-    OwnPass) set -- 216 83 89 16 ;;
-    GnrtdPass) set -- 112 100 217 21 ;;
-    PStrength) set -- 288 100 41 21 ;;
-    GnrtdList | output) set -- 112 100 217 $((list_mode ? 71 : 21)) ;; # the list: 50 pixels taller in its mode
-    PassCount) set -- 10 145 57 21 ;;
-    GenBtn) set -- 4 $((128 + drop)) 80 25 ;;
-    CheckBtn) set -- 88 $((128 + drop)) 75 25 ;;
-    CopyBtn) set -- 168 $((128 + drop)) 75 25 ;;
-    ExitBtn) set -- 248 $((128 + drop)) 75 25 ;;
-    window) set -- 0 0 331 $((156 + drop)) ;;
-    *)
+    local name=$1 place
+    case $name in
+    SpinUp | SpinDown) name=UpDownBtn ;;
+    output) name=GnrtdList ;; # the list's place in the list mode, the field's in the single mode
+    esac
+    if ((list_mode)); then place=${list_place[$name]:-}; else place=${single_place[$name]:-}; fi
+    if [ -z "$place" ]; then
         echo "no control named [$1]" >&2
         return 1
-        ;;
+    fi
+    read -r x y w h <<<"$place"
+    case $1 in
+    SpinUp) h=$((h / 2)) ;;
+    SpinDown) y=$((y + h / 2)) h=$((h - h / 2)) ;;
     esac
-    x=$1 y=$2 w=$3 h=$4
+}
+
+# design_size <single|list>: WIDTHxHEIGHT of the window in that mode, at the window's scale.
+design_size() {
+    local place=${single_place[window]} width height
+    [ "$1" = list ] && place=${list_place[window]}
+    read -r _ _ width height <<<"$place"
+    echo "$((width * scale))x$((height * scale))"
 }
 
 # control_at <control> [<dx> <dy>]: sets px py, the point dx, dy from the control's top left corner, at the window's

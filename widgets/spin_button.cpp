@@ -1,6 +1,7 @@
 #include "widgets/spin_button.h"
 
 #include "widgets/spin_button_accessible.h"
+#include "widgets/str_to_int.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -78,11 +79,13 @@ void SpinButton::ClickDown() {
     Fire(Half::Down);
 }
 
+int SpinButton::Value() const {
+    return buddy_ ? TryStrToInt(buddy_->text()).value_or(0) : 0;
+}
+
 // A screen reader speaks the new length when the button has the focus, as it does for a spin box.
 void SpinButton::ReportValue() {
-    bool converts = false;
-    const int value = buddy_ ? buddy_->text().toInt(&converts) : 0;
-    QAccessibleValueChangeEvent event(this, converts ? value : 0);
+    QAccessibleValueChangeEvent event(this, Value());
     QAccessible::updateAccessibility(&event);
 }
 

@@ -26,6 +26,8 @@ public:
     // button never writes the field itself; its halves' events do.
     void SetBuddy(QLineEdit* buddy, int minimum, int maximum);
     QLineEdit* Buddy() const;
+    // The field's number, read as the commands read it ("$10" is 16, " 12" is 12); 0 where it does not convert.
+    int Value() const;
     int Minimum() const;
     int Maximum() const;
 

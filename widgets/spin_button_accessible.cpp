@@ -42,9 +42,7 @@ QAccessible::State SpinButtonAccessible::state() const {
 }
 
 QVariant SpinButtonAccessible::currentValue() const {
-    bool converts = false;
-    const int value = Button()->Buddy() ? Button()->Buddy()->text().toInt(&converts) : 0;
-    return converts ? value : QVariant(0);
+    return Button()->Value();
 }
 
 void SpinButtonAccessible::setCurrentValue(const QVariant& value) {

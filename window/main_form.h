@@ -24,8 +24,11 @@ class SpinButton;
 } // namespace ui
 
 // The program's one window. Every command reads what it needs from the controls when it runs and writes its
-// results back into them; the window keeps no other state. Built and wired in main_form.cpp; the commands, one
-// handler each, are in main_form_commands.cpp.
+// results back into them: the controls hold the window's state, their sizes and visibility among it, since the mode
+// handlers (OwnPassClick, GenTypeClick) change those by the design's amounts from what they are, as the design does,
+// rather than set them from the checked boxes. Beside the controls the window keeps only the dialogs and clipboard it
+// uses and whether it has been placed on screen yet. Built and wired in main_form.cpp; the commands, one handler
+// each, are in main_form_commands.cpp.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -37,51 +40,53 @@ public:
     void SetDialogs(ui::Dialogs* dialogs);
     void SetClipboard(ui::Clipboard* clipboard);
 
-    QGroupBox* OptsBox;
-    QLineEdit* GnrtdPass;
-    QPushButton* GenBtn;
-    QPushButton* ExitBtn;
-    QLineEdit* PassLength;
-    QPushButton* CopyBtn;
-    QLineEdit* Dict;
-    QLabel* PassLbl;
-    QLabel* DictLbl;
-    QLabel* LengthLbl;
-    ui::SpinButton* UpDownBtn;
-    QCheckBox* DictRedact;
-    QPushButton* CheckBtn;
-    QCheckBox* OwnPass;
-    QCheckBox* Digits;
-    QCheckBox* Words;
-    QCheckBox* UCase;
-    QCheckBox* Symbols;
-    QRadioButton* OnePass;
-    QRadioButton* PassList;
-    QLineEdit* PStrength;
-    ui::ListBox* GnrtdList;
-    ui::LabeledEdit* PassCount;
-    QMenu* PopupMenu;
-    QAction* N2;
-    QAction* N3;
-    QAction* N1;
-    QAction* N4;
-    QAction* N5;
+    // The controls and menu items under the design's names, each with what the user sees.
+    QGroupBox* OptsBox;        // the "Пароль из:" group around the class boxes and the own-alphabet box
+    QLineEdit* GnrtdPass;      // the password field: the generated password, or the own password being rated
+    QPushButton* GenBtn;       // Генерировать: a new password or list
+    QPushButton* ExitBtn;      // Выход: ends the program
+    QLineEdit* PassLength;     // the password's length, 1 to 255, beside the spin button
+    QPushButton* CopyBtn;      // Копировать: the password, or the selected lines' passwords, to the clipboard
+    QLineEdit* Dict;           // the alphabet passwords are drawn from, editable while DictRedact is checked
+    QLabel* PassLbl;           // "Пароль:", above the password field
+    QLabel* DictLbl;           // "Буквы/символы для будущего пароля:", above the alphabet
+    QLabel* LengthLbl;         // "Кол-во знаков в пароле:", left of the length
+    ui::SpinButton* UpDownBtn; // the spin button's up and down halves, a character more or fewer
+    QCheckBox* DictRedact;     // "свой словарь": the alphabet typed by hand instead of the class boxes'
+    QPushButton* CheckBtn;     // Проверить: rates the own password, or the list's unrated lines
+    QCheckBox* OwnPass;        // "свой пароль": the own-password mode, passwords typed or pasted to be rated
+    QCheckBox* Digits;         // "Цифры", the digits
+    QCheckBox* Words;          // "Буквы", the lower-case letters
+    QCheckBox* UCase;          // "Б буквы", the upper-case letters
+    QCheckBox* Symbols;        // "Спецсимволы", the special characters
+    QRadioButton* OnePass;     // "один пароль": the single mode, one password in the field
+    QRadioButton* PassList;    // "лист паролей": the list mode, a list of rated passwords
+    QLineEdit* PStrength;      // the own password's rating as a percent, at the password field's right end
+    ui::ListBox* GnrtdList;    // the list of passwords, each with its rating, in the password field's place
+    ui::LabeledEdit* PassCount; // "Сколько паролей?": how many passwords the list mode generates
+    QMenu* PopupMenu;           // the context menu of the password field and the list
+    QAction* N2;                // the menu's Копировать, as CopyBtn
+    QAction* N3;                // the menu's Вставить: the clipboard into the own password or the list
+    QAction* N1;                // the menu's Выделить всё: every line of the list
+    QAction* N4;                // the menu's separator, above Очистить
+    QAction* N5;                // the menu's Очистить: empties the password field and the list
 
 public slots:
-    void GenBtnClick();
-    void ExitBtnClick();
-    void CopyBtnClick();
-    void UpDownBtnUpClick();
-    void UpDownBtnDownClick();
-    void DictRedactClick();
-    void CheckBtnClick();
-    void OwnPassClick();
-    void CheckBoxSelClick();
-    void GenTypeClick();
-    void N3Click();
-    void N1Click();
-    void PopupMenuPopup();
-    void N5Click();
+    // The handlers under the design's names, each with what runs it.
+    void GenBtnClick();        // Генерировать
+    void ExitBtnClick();       // Выход
+    void CopyBtnClick();       // Копировать, the button and the menu's
+    void UpDownBtnUpClick();   // the spin button's up half
+    void UpDownBtnDownClick(); // the spin button's down half
+    void DictRedactClick();    // "свой словарь" checked or unchecked
+    void CheckBtnClick();      // Проверить
+    void OwnPassClick();       // "свой пароль" checked or unchecked
+    void CheckBoxSelClick();   // a class box checked or unchecked
+    void GenTypeClick();       // "один пароль" or "лист паролей" chosen
+    void N3Click();            // the menu's Вставить
+    void N1Click();            // the menu's Выделить всё
+    void PopupMenuPopup();     // the context menu about to open
+    void N5Click();            // the menu's Очистить
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,14 +6,14 @@
 #include "engine/generator.h"
 #include "engine/list_lines.h"
 #include "engine/strength.h"
+#include "widgets/command_error.h"
 #include "widgets/labeled_edit.h"
 #include "widgets/list_box.h"
 #include "widgets/result_announcer.h"
 #include "widgets/spin_button.h"
+#include "widgets/str_to_int.h"
 #include "widgets/window_scale.h"
-#include "window/command_error.h"
 #include "window/dialogs.h"
-#include "window/str_to_int.h"
 #include "window/win1251.h"
 
 #include <QCheckBox>
@@ -94,11 +94,13 @@ void TMainForm::GenBtnClick() {
         GnrtdPass->clear();
         GnrtdList->clear();
 
-        if (ui::StrToInt(PassLength->text()) > MaxLength) {
+        // Read once: a length cut to the longest is written back into the field and goes on as that.
+        int length = ui::StrToInt(PassLength->text());
+        if (length > MaxLength) {
             PassLength->setText(QString::number(MaxLength));
             dialogs_->ShowMessage(TooLongText, GenerateErrorCaption);
+            length = MaxLength;
         }
-        const int length = ui::StrToInt(PassLength->text());
         if (length <= 0) {
             dialogs_->ShowMessage(TooShortText, GenerateErrorCaption);
             PassLength->setText(QStringLiteral("1"));

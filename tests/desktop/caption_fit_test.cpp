@@ -23,8 +23,8 @@
 // controls overlap that do not in the design, in both modes. Each case names the font the window must take in
 // CAPTION_FIT_FONT ("family/pixels"), a case with a platform theme the font the theme gives the application in
 // CAPTION_FIT_THEME_FONT ("family/points"), and a case whose font makes the window grow its size in
-// CAPTION_FIT_SIZE ("widthxheight", 331x156 unless given), and the style it must draw in, under any proxy styles, in
-// CAPTION_FIT_STYLE (fusion unless given).
+// CAPTION_FIT_SIZE ("widthxheight", the design's size otherwise, which the build also gives there), and the style it
+// must draw in, under any proxy styles, in CAPTION_FIT_STYLE (fusion unless given).
 class CaptionFitTest : public QObject {
     Q_OBJECT
 
@@ -158,7 +158,8 @@ void CaptionFitTest::everyCaptionIsDrawnWhole() {
 }
 
 void CaptionFitTest::windowHasTheExpectedSize() {
-    const QString expected = qEnvironmentVariable("CAPTION_FIT_SIZE", QStringLiteral("331x156"));
+    const QString expected = qEnvironmentVariable("CAPTION_FIT_SIZE");
+    QVERIFY2(!expected.isEmpty(), "the build gives the window's expected size");
     QCOMPARE(QStringLiteral("%1x%2").arg(window_->width()).arg(window_->height()), expected);
 }
 

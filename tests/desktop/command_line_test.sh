@@ -4,6 +4,7 @@
 #   command_line_test.sh <kestrilo>
 set -uo pipefail
 program=$1
+version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
 
 source "$(dirname "$0")/../checks.sh"
 
@@ -17,7 +18,7 @@ answer() {
     echo "$status ${output%%$'\n'*}"
 }
 
-check "--version" "0 Kestrilo 3.0.0.0" "$(answer C.UTF-8 --version)"
+check "--version" "0 Kestrilo $version" "$(answer C.UTF-8 --version)"
 check "--help in English" "0 Usage: kestrilo [--help | --version]" "$(answer C.UTF-8 --help)"
 check "--help in Russian" "0 Использование: kestrilo [--help | --version]" "$(answer ru_RU.UTF-8 --help)"
 check "--help after an argument it ignores" "0 Usage: kestrilo [--help | --version]" "$(answer en_GB.UTF-8 -x file --help)"

@@ -7,6 +7,7 @@
 #       belongs and the program answers; dpkg removes it, and nothing of it is left.
 set -uo pipefail
 step=$1
+version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
 
 source "$(dirname "$0")/../checks.sh"
 package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
@@ -20,7 +21,7 @@ build)
         exit 1
     }
     deb=$(package "$out")
-    check "cpack built the package" "kestrilo_3.0.0.0_$(dpkg --print-architecture).deb" "$(basename "$deb")"
+    check "cpack built the package" "kestrilo_${version}_$(dpkg --print-architecture).deb" "$(basename "$deb")"
     depends=$(dpkg-deb -f "$deb" Depends)
     # The libraries it links, found by dpkg-shlibdeps, and the Qt parts it loads at run time.
     for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-wayland qt6-translations-l10n; do
@@ -60,7 +61,7 @@ install)
     for path in "${expected[@]}"; do
         check "installed: /usr/$path" "yes" "$([ -f "/usr/$path" ] && echo yes || echo no)"
     done
-    check "the program answers from PATH" "Kestrilo 3.0.0.0" "$(env -u DISPLAY -u WAYLAND_DISPLAY kestrilo --version)"
+    check "the program answers from PATH" "Kestrilo $version" "$(env -u DISPLAY -u WAYLAND_DISPLAY kestrilo --version)"
     check "the manual page is found" "/usr/share/man/man1/kestrilo.1.gz" "$(man -w kestrilo 2>/dev/null)"
     mapfile -t owned < <(dpkg -L kestrilo)
     files=()

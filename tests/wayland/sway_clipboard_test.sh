@@ -10,7 +10,7 @@
 # (WAYLAND_DEBUG), and the test is skipped (77) where sway does not offer it.
 #   sway_clipboard_test.sh <kestrilo> <output folder> [ext]
 set -uo pipefail
-source "$(dirname "$0")/../x11/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
 ext=${3:-}
@@ -19,13 +19,6 @@ test_user=
 as_user=() # runs a command as the user sway runs as, with the session's environment only
 sway=
 others=() # the other programs' wl-copy processes, ended with the test
-# The keepers of this session: sway names its socket as any other session's, the session's folder is the test's own.
-keepers() {
-    local pid
-    for pid in $(pgrep -f -- '--keep-clipboard'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF -- "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$pid"
-    done | sort
-}
 sway_cleanup() {
     [ ${#others[@]} -gt 0 ] && kill "${others[@]}" 2>/dev/null
     [ -n "${XDG_RUNTIME_DIR:-}" ] && kill $(keepers) 2>/dev/null
@@ -45,10 +38,8 @@ sway_cleanup() {
     fi
 }
 
-# The screen is larger than sway's window, so that the pointer can leave the window and enter it again.
-x11_start_display 1280x1024
+nested_display_start
 trap sway_cleanup EXIT
-x_display=$DISPLAY
 if [ "$(id -u)" -eq 0 ]; then
     name=kestrilo-test-$$
     # useradd waits for no lock that another test holds: it is tried again.
@@ -95,22 +86,12 @@ require "sway answers on its socket" swaymsg -t get_version -q
 # sway's window has no name; it is the display's only one.
 sway_window=$(timeout 10 xdotool search --sync --onlyvisible --maxdepth 1 --name '' | head -n 1)
 require "sway's window is on the X display" not_empty "$sway_window"
-unset DISPLAY
+nested_session sway "$sway_window"
+session_client=("${as_user[@]}" "${session_env[@]}")
 
-pasted() { "${as_user[@]}" "${session_env[@]}" timeout 3 wl-paste -n 2>/dev/null; }
-pasted_shown() { pasted | shown; }
-offers_secret() {
-    "${as_user[@]}" "${session_env[@]}" timeout 3 wl-paste -l 2>/dev/null | grep -qx x-kde-passwordManagerHint
-}
 copy_as_other_program() { # copy_as_other_program <text>: wl-copy holds it until the test ends
-    "${as_user[@]}" "${session_env[@]}" wl-copy --foreground -- "$1" 2>/dev/null &
+    "${session_client[@]}" wl-copy --foreground -- "$1" 2>/dev/null &
     others+=($!)
-}
-
-# sway_window_area: "left top" of the program's window's content on sway's output; nothing while it is not shown.
-sway_window_area() {
-    swaymsg -t get_tree 2>/dev/null | jq -r --argjson pid "$app" \
-        '.. | objects | select(.pid? == $pid) | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"' | head -n 1
 }
 
 start_program() { # sets app, left and top
@@ -120,7 +101,7 @@ start_program() { # sets app, left and top
     require "the program started" not_empty "$app"
     area=
     for _ in $(seq 100); do
-        area=$(sway_window_area)
+        area=$(sway_client_area)
         [ -n "$area" ] && break
         sleep 0.2
     done
@@ -129,20 +110,12 @@ start_program() { # sets app, left and top
     list_mode=0
 }
 
-# As on Weston, every click leaves sway's window at the screen's far corner and enters it again at the target.
-click_on() { # click_on <control> [button]
-    control_at "$1"
-    DISPLAY=$x_display xdotool mousemove 1279 1023 sleep 0.05 \
-        mousemove --window "$sway_window" $((left + px)) $((top + py)) sleep 0.05 click "${2:-1}"
-    sleep 0.3
-}
-keys() { DISPLAY=$x_display xdotool key --delay 50 "$@" && sleep 0.3; }
-
 # --- A copy survives Выход, kept by the keeper, until another program replaces it.
 start_program
 if [ -n "$ext" ]; then
     # sway's log names the globals it announced to the program, the seat among them.
-    require "sway logs the globals it announces" grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "wl_seat"' "$OUT/sway.log"
+    require "sway logs the globals it announces" \
+        grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "wl_seat"' "$OUT/sway.log"
     if ! grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "ext_data_control_manager_v1"' "$OUT/sway.log"; then
         echo "SKIP: this sway ($(sway --version 2>&1)) offers no ext_data_control_manager_v1"
         exit 77
@@ -153,7 +126,7 @@ for _ in $(seq 11); do click_on SpinUp; done
 click_on GenBtn
 click_on CopyBtn
 require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
-password=$(pasted)
+password=$(clipboard)
 check "the 11 clicks on the spin button's upper half reached it: 12 characters" 12 "${#password}"
 require "a password was copied" not_empty "$password"
 before=$(keepers)
@@ -163,28 +136,28 @@ require "the click on Выход ended the program" test "$(wait_for gone progra
 app=
 keeper=$(new_keeper "$before")
 require "a keeper of ours holds the clipboard on sway" not_empty "$keeper"
-check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" pasted)"
+check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
 if [ -n "$ext" ]; then
     # Since Выход only the keeper has taken the clipboard.
     check "the keeper took the clipboard through ext-data-control" ext "$(tail -n "+$logged" "$OUT/sway.log" |
         grep -Eo '(ext|zwlr)_data_control_device_v1[@#][0-9]+\.set_selection\([a-z_]+' | cut -d_ -f1 | sort -u)"
 fi
 check "the keeper offers it as a secret to clipboard histories" secret \
-    "$("${as_user[@]}" "${session_env[@]}" timeout 3 wl-paste -n -t x-kde-passwordManagerHint)"
+    "$(clipboard x-kde-passwordManagerHint)"
 copy_as_other_program "another program"
-check "another program's copy replaces it" "another program" "$(wait_for "another program" pasted)"
+check "another program's copy replaces it" "another program" "$(wait_for "another program" clipboard)"
 check "the keeper ends once another program has the clipboard" gone "$(wait_for gone process_state "$keeper")"
 
 # --- Another program's LF-ended lines become one list line each.
 copy_as_other_program "$(printf 'pw1\npw2\npw3\npw4\npw5')"
-first_line() { pasted | head -n 1; }
+first_line() { clipboard | head -n 1; }
 require "another program's lines are on the clipboard" test "$(wait_for pw1 first_line)" = pw1
 start_program
 click_on OwnPass
 click_on PassList
 list_mode=1
 sleep 0.5
-read -r left top <<<"$(sway_window_area)"
+read -r left top <<<"$(sway_client_area)"
 # The menu's last item is Очистить; the one above it Вставить.
 click_on output 3
 keys Up Up Return
@@ -193,11 +166,11 @@ click_on output 3
 keys Down Return
 click_on CopyBtn
 require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
-copied=$(pasted)
+copied=$(clipboard)
 require "the menu's Вставить and Выделить всё reached the list: the copy holds the pasted passwords" \
     test "${copied:0:3}${copied: -4}" = "pw1pw5"$'\r'
 check "five LF-ended passwords pasted as five lines, copied back one per CR LF-ended line" \
-    "$(printf 'pw1\r\npw2\r\npw3\r\npw4\r\npw5\r\n' | shown)" "$(pasted_shown)"
+    "$(printf 'pw1\r\npw2\r\npw3\r\npw4\r\npw5\r\n' | shown)" "$(clipboard_shown)"
 click_on ExitBtn
 require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone
 app=

@@ -6,18 +6,11 @@
 # reach it through Weston. wl-paste and wl-copy stand for the other programs.
 #   wayland_clipboard_test.sh <kestrilo> <output folder>
 set -uo pipefail
-source "$(dirname "$0")/../x11/x11_session.sh"
-source "$(dirname "$0")/weston_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
 weston_on_xvfb
 
-pasted() { timeout 3 wl-paste -n 2>/dev/null; }
-pasted_length() {
-    local text
-    text=$(pasted)
-    echo "${#text}"
-}
 others=() # the other programs' wl-copy processes, ended with the test
 x11_cleanup_before_wayland() {
     [ ${#others[@]} -gt 0 ] && kill "${others[@]}" 2>/dev/null
@@ -31,23 +24,22 @@ weston_start_program "$program"
 for _ in $(seq 11); do click_on SpinUp; done
 click_on GenBtn
 click_on CopyBtn
-offers_secret() { timeout 3 wl-paste -l 2>/dev/null | grep -qx x-kde-passwordManagerHint; }
 require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
-length=$(pasted_length)
+length=$(clipboard_length)
 check "the click on Генерировать reached the window: a password was copied" yes \
     "$([ "$length" -gt 0 ] && echo yes || echo no)"
 check "the 11 clicks on the spin button's upper half reached it: 12 characters" 12 "$length"
-password=$(pasted)
+password=$(clipboard)
 require "a password was copied" not_empty "$password"
-check "copy: offered as a secret to clipboard histories" secret "$(timeout 3 wl-paste -n -t x-kde-passwordManagerHint)"
+check "copy: offered as a secret to clipboard histories" secret "$(clipboard x-kde-passwordManagerHint)"
 before=$(keepers)
 click_on ExitBtn
 require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone
 app=
-check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" pasted)"
+check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
 check "no keeper of ours is left on Wayland" "" "$(new_keeper "$before")"
 wl-copy --foreground "another program" 2>/dev/null &
 others+=($!)
-check "another program's copy replaces it" "another program" "$(wait_for "another program" pasted)"
+check "another program's copy replaces it" "another program" "$(wait_for "another program" clipboard)"
 
 finish_checks

@@ -10,8 +10,7 @@
 # of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
-source "$(dirname "$0")/../x11/x11_session.sh"
-source "$(dirname "$0")/weston_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
 weston_on_xvfb
@@ -34,26 +33,17 @@ holders_cleanup() {
 trap holders_cleanup EXIT
 
 weston_start_program env WAYLAND_DEBUG=client "$program"
-window_size() {
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 <<<"$(weston_client_area)"
-    echo "$((x2 - x1))x$((y2 - y1))"
-}
-
-# Keys go to the window that has Weston's keyboard.
-keys() { DISPLAY=$x_display xdotool key --delay 30 "$@"; }
 paste_in_list() { # Вставить in the list's context menu
     click_on GnrtdList 3
     keys Down Down Down Return
 }
-pasted() { timeout 3 wl-paste -n 2>/dev/null; }
-shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
 
 # The error box, as the compositor shows it: a window of the program captioned with the application title.
-box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -q "top-level window 'Kestrilo v3.0' of kestrilo"; }
+box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -qF "top-level window '$app_title' of kestrilo"; }
 box_state() { box_shown && echo shown || echo none; }
+box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
 # boxes: how many error boxes the program has made so far (each gets the application title).
-boxes() { grep -c -- '-> xdg_toplevel@[0-9]*\.set_title("Kestrilo v3\.0")' "$OUT/program.log"; }
+boxes() { grep -- '-> xdg_toplevel@[0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
 receives() { grep -c -- '-> wl_data_offer@[0-9]*\.receive(' "$OUT/program.log"; } # what it asked of holders
 # box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
 # closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
@@ -71,12 +61,12 @@ log_times='
     function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
     { time = stamp() }'
 box_facts() {
-    awk -v n="$1" "$log_times"'
+    awk -v n="$1" -v box_title="$box_title" "$log_times"'
         / -> xdg_popup@[0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
         / -> wl_data_offer@[0-9]+\.receive\(/ { asked++ }
         / xdg_wm_base@[0-9]+\.ping\(/ && asked { pings++ }
         / -> xdg_wm_base@[0-9]+\.pong\(/ && asked { pongs++ }
-        / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && ++boxes == n {
+        / -> xdg_toplevel@[0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
             printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
             exit
         }' "$OUT/program.log"
@@ -85,12 +75,12 @@ box_facts() {
 click_on OwnPass
 click_on PassList
 list_mode=1
-require "the own-password mode's list is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the own-password mode's list is shown" window_sized list
 
 wl-copy --foreground "held" 2>/dev/null &
 holder=$!
 holders+=("$holder")
-require "the holder holds the clipboard" test "$(wait_for held pasted)" = held
+require "the holder holds the clipboard" test "$(wait_for held clipboard)" = held
 kill -STOP "$holder"
 holder_state_of() { # holder_state_of <pid>: the process's state letter (T while stopped)
     local stat
@@ -100,7 +90,7 @@ holder_state_of() { # holder_state_of <pid>: the process's state letter (T while
 }
 holder_state() { holder_state_of "$holder"; }
 require "the holder is stopped" test "$(wait_for T holder_state)" = T
-require "the stopped holder does not answer" test "$(pasted)" = ""
+require "the stopped holder does not answer" test "$(clipboard)" = ""
 
 # Вставить, and a click on a label while the paste waits: the compositor pings the window for it.
 paste_in_list
@@ -136,15 +126,15 @@ kill -CONT "$holder"
 kill "$holder" 2>/dev/null
 wl-copy --foreground "$(printf 'live1\nlive2')" 2>/dev/null &
 holders+=($!)
-require "the new holder holds the clipboard" test "$(wait_for "$(printf 'live1\nlive2')" pasted)" = \
+require "the new holder holds the clipboard" test "$(wait_for "$(printf 'live1\nlive2')" clipboard)" = \
     "$(printf 'live1\nlive2')"
 before=$(receives)
 paste_in_list
 require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
 # ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
 # would refuse for 5 s
-since_silence=$(awk "$log_times"'
-    / -> xdg_toplevel@[0-9]+\.set_title\("Kestrilo v3\.0"\)/ && !seen { box = time; seen = 1 }
+since_silence=$(awk -v box_title="$box_title" "$log_times"'
+    / -> xdg_toplevel@[0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
     / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
     END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
@@ -156,7 +146,7 @@ context_menu_select_all() {
 context_menu_select_all
 click_on CopyBtn
 expected=$(printf 'live1\r\nlive2\r\n' | shown)
-copied() { pasted | shown; }
+copied() { clipboard | shown; }
 check "the new holder's text is pasted, a line per password, and the silent holder's pastes added none" \
     "$expected" "$(wait_for "$expected" copied)"
 check "the new holder's paste showed no error box" 2 "$(boxes)"
@@ -167,7 +157,7 @@ head -c $((64 << 20)) /dev/zero | tr '\0' x >"$slow_text"
 setsid wl-copy --foreground <"$slow_text" 2>/dev/null &
 slow=$!
 holders+=("-$slow")
-slow_length() { pasted | wc -c; }
+slow_length() { clipboard | wc -c; }
 require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
 slow_copy=$(ls -d /tmp/wl-copy-buffer-*/"${slow_text##*/}" 2>/dev/null | head -n 1)
 slow_copy=${slow_copy%/*}
@@ -207,7 +197,7 @@ keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none
 click_on OnePass
 list_mode=0
-require "the single mode is shown" test "$(wait_for 331x156 window_size)" = 331x156
+require "the single mode is shown" window_sized single
 click_on GnrtdPass
 before=$(receives)
 keys shift+Insert

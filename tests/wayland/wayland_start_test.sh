@@ -7,8 +7,7 @@ program=$1
 OUT=$2
 mkdir -p "$OUT"
 
-source "$(dirname "$0")/../checks.sh"
-source "$(dirname "$0")/weston_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 
 export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -32,7 +31,7 @@ require "the program started" not_empty "$app"
 weston_wait_window "$app"
 shown=
 [ -n "$area" ] && read -r x1 y1 x2 y2 <<<"$area" && shown="$((x2 - x1))x$((y2 - y1))"
-check "the window is up on Wayland at its size" "331x156" "$shown"
+check "the window is up on Wayland at its size" "$(design_size single)" "$shown"
 
 kill -TERM "$app" 2>/dev/null
 status=timeout

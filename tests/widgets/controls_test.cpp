@@ -4,7 +4,6 @@
 #include "widgets/list_box.h"
 #include "widgets/long_text_caret.h"
 #include "widgets/spin_button.h"
-#include "window/application_look.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleHints>
 #include <QTest>
 
@@ -35,6 +35,8 @@ private slots:
     void spinIsNoTabStopAndTakesNoFocusOnClick();
     void spinArrowsTakeTheButtonTextColour();
     void spinIsAnAccessibleSpinButton();
+    void spinValueIsTheFieldReadAsTheCommandsReadIt_data();
+    void spinValueIsTheFieldReadAsTheCommandsReadIt();
     void spinActionsRunItsHalves_data();
     void spinActionsRunItsHalves();
     void spinFocusMarkStandsOut();
@@ -50,8 +52,16 @@ private slots:
     void caretStaysLitOnlyInAFocusedLongText();
 };
 
+// The look the window gives the controls: Fusion with frames and focus marks that stand out, and a sans font at the
+// design's 11 pixels.
 void ControlsTest::initTestCase() {
-    ui::ApplyApplicationLook(*qApp);
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    QVERIFY(fusion != nullptr);
+    QApplication::setStyle(new ui::ContrastStyle(fusion));
+    QFont font(QStringLiteral("Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
 }
 
 namespace {
@@ -192,6 +202,32 @@ void ControlsTest::spinIsAnAccessibleSpinButton() {
     value->setCurrentValue(300);
     QCOMPARE(spin.field->text(), QStringLiteral("255"));
     QCOMPARE(spin.up.count() + spin.down.count(), 0);
+}
+
+void ControlsTest::spinValueIsTheFieldReadAsTheCommandsReadIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("decimal") << "12" << 12;
+    QTest::newRow("hexadecimal after $") << "$10" << 16;
+    QTest::newRow("hexadecimal after 0x") << "0x1F" << 31;
+    QTest::newRow("after leading spaces") << " 12" << 12;
+    QTest::newRow("negative") << "-5" << -5;
+    QTest::newRow("a trailing space does not convert") << "12 " << 0;
+    QTest::newRow("not a number") << "a" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+// The value a screen reader hears is the number the commands step from, so that Up after "$10" is heard as 16 to 17.
+void ControlsTest::spinValueIsTheFieldReadAsTheCommandsReadIt() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    SpinWithField spin;
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(spin.button)->valueInterface();
+    QVERIFY(value != nullptr);
+    spin.field->setText(text);
+    QCOMPARE(spin.field->text(), text);
+    QCOMPARE(value->currentValue().toInt(), expected);
+    QCOMPARE(spin.button->Value(), expected);
 }
 
 void ControlsTest::spinActionsRunItsHalves_data() {

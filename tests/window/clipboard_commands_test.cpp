@@ -1,8 +1,10 @@
 #include "form_under_test.h"
+#include "window_design.h"
 
 #include "clipboard/field_clipboard_commands.h"
 #include "widgets/list_box.h"
 #include "window/application_look.h"
+#include "window/application_title.h"
 #include "window/main_form.h"
 
 #include <QAction>
@@ -68,6 +70,14 @@ void SetClipboardText(const QString& text) {
     QApplication::clipboard()->setText(text);
 }
 
+// The password field in the own-password mode: the design's field, narrowed so that the strength field stands at its
+// right with a gap of 4.
+QRect OwnModePasswordField() {
+    QRect field = Designed(QStringLiteral("GnrtdPass")).single;
+    field.setWidth(field.width() - Designed(QStringLiteral("PStrength")).single.width() - 4);
+    return field;
+}
+
 // The mark clipboard histories read to leave a text out; empty when the clipboard holds no data at all.
 QByteArray SecretMark() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -101,14 +111,14 @@ void ClipboardCommandsTest::ownPasswordModeInTheSingleMode() {
     w.OwnPass->click();
     QVERIFY(w.CheckBtn->isEnabled());
     QVERIFY(!w.GnrtdPass->isReadOnly());
-    QCOMPARE(w.GnrtdPass->geometry(), QRect(112, 100, 172, 21));
+    QCOMPARE(w.GnrtdPass->geometry(), OwnModePasswordField());
     QVERIFY(!w.PStrength->isHidden());
-    QCOMPARE(w.PStrength->geometry(), QRect(288, 100, 41, 21));
+    QCOMPARE(w.PStrength->geometry(), Designed(QStringLiteral("PStrength")).single);
 
     w.OwnPass->click();
     QVERIFY(!w.CheckBtn->isEnabled());
     QVERIFY(w.GnrtdPass->isReadOnly());
-    QCOMPARE(w.GnrtdPass->width(), 217);
+    QCOMPARE(w.GnrtdPass->width(), Designed(QStringLiteral("GnrtdPass")).single.width());
     QVERIFY(w.PStrength->isHidden());
 }
 
@@ -131,7 +141,7 @@ void ClipboardCommandsTest::ownPasswordModeEnteredInTheListNarrowsTheHiddenField
     w.PassList->click();
     w.OwnPass->click();
     w.OnePass->click();
-    QCOMPARE(w.GnrtdPass->width(), 172);
+    QCOMPARE(w.GnrtdPass->width(), OwnModePasswordField().width());
     QVERIFY(w.PStrength->isHidden());
     w.GnrtdPass->setText(QStringLiteral("ab"));
     w.CheckBtn->click();
@@ -148,7 +158,7 @@ void ClipboardCommandsTest::strengthFieldLeftUnderTheList() {
     w.PassList->click();
     w.OwnPass->click(); // leaving in the list mode empties the list and leaves the strength field as it is
     w.OnePass->click();
-    QCOMPARE(w.GnrtdPass->width(), 217);
+    QCOMPARE(w.GnrtdPass->width(), Designed(QStringLiteral("GnrtdPass")).single.width());
     QVERIFY(!w.PStrength->isHidden());
     QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
     // Generate unchecks a box that is already unchecked, which runs nothing: the field stays.
@@ -170,7 +180,7 @@ void ClipboardCommandsTest::checkOnePassword() {
     QCOMPARE(form.dialogs.shown.size(), 1);
     QCOMPARE(form.dialogs.shown[0].kind, RecordingDialogs::Kind::Information);
     QCOMPARE(form.dialogs.shown[0].text, QStringLiteral("Нечего проверять!"));
-    QCOMPARE(form.dialogs.shown[0].caption, QStringLiteral("Kestrilo v3.0"));
+    QCOMPARE(form.dialogs.shown[0].caption, ui::ApplicationTitle());
     QVERIFY(w.PStrength->text().isEmpty());
 
     w.GnrtdPass->setText(QStringLiteral("ab"));
@@ -341,7 +351,7 @@ void ClipboardCommandsTest::refusingClipboard() {
     for (const auto& shown : form.dialogs.shown) {
         QCOMPARE(shown.kind, RecordingDialogs::Kind::Error);
         QCOMPARE(shown.text, QStringLiteral("Cannot open clipboard."));
-        QCOMPARE(shown.caption, QStringLiteral("Kestrilo v3.0"));
+        QCOMPARE(shown.caption, ui::ApplicationTitle());
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/list_lines.h"
-#include "window/command_error.h"
+#include "widgets/command_error.h"
+#include "widgets/str_to_int.h"
 #include "window/dialogs.h"
-#include "window/str_to_int.h"
 #include "window/win1251.h"
 #include "window/win1251_validator.h"
 

@@ -1,4 +1,5 @@
 #include "form_under_test.h"
+#include "window_design.h"
 
 #include "engine/generator.h"
 #include "engine/strength.h"
@@ -6,9 +7,11 @@
 #include "widgets/list_box.h"
 #include "widgets/spin_button.h"
 #include "window/application_look.h"
+#include "window/application_title.h"
 #include "window/main_form.h"
 #include "window/win1251.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -71,6 +74,7 @@ private slots:
     void spinner_data();
     void spinner();
     void spinnerErrorStopsTheRepeat();
+    void spinnerValueIsHeardAsTheCommandsReadIt();
 
     void exitClosesTheWindow();
 };
@@ -126,32 +130,12 @@ void MainFormTest::geometryInBothModes_data() {
     QTest::addColumn<QRect>("list");
     QTest::addColumn<bool>("shownList");
 
-    const auto same = [](const char* name, QRect place) {
-        QTest::newRow(name) << name << place << true << place << true;
-    };
-    same("OptsBox", {0, 0, 105, 121});
-    same("Digits", {8, 24, 80, 17});
-    same("Words", {8, 40, 80, 17});
-    same("UCase", {8, 56, 80, 17});
-    same("Symbols", {8, 72, 90, 17});
-    same("DictRedact", {8, 98, 89, 17});
-    same("LengthLbl", {112, 7, 145, 13});
-    same("PassLength", {256, 4, 49, 21});
-    same("UpDownBtn", {307, 4, 15, 20});
-    same("OnePass", {120, 26, 89, 15});
-    same("PassList", {224, 26, 97, 15});
-    same("DictLbl", {112, 44, 201, 13});
-    same("Dict", {112, 60, 217, 21});
-    same("PassLbl", {112, 84, 73, 13});
-    same("OwnPass", {216, 83, 89, 16});
-    QTest::newRow("GnrtdPass") << "GnrtdPass" << QRect(112, 100, 217, 21) << true << QRect(112, 100, 217, 21) << false;
-    QTest::newRow("PStrength") << "PStrength" << QRect(288, 100, 41, 21) << false << QRect(288, 100, 41, 21) << false;
-    QTest::newRow("GnrtdList") << "GnrtdList" << QRect(112, 100, 217, 21) << false << QRect(112, 100, 217, 71) << true;
-    QTest::newRow("PassCount") << "PassCount" << QRect(10, 145, 57, 21) << false << QRect(10, 145, 57, 21) << true;
-    QTest::newRow("GenBtn") << "GenBtn" << QRect(4, 128, 80, 25) << true << QRect(4, 178, 80, 25) << true;
-    QTest::newRow("CheckBtn") << "CheckBtn" << QRect(88, 128, 75, 25) << true << QRect(88, 178, 75, 25) << true;
-    QTest::newRow("CopyBtn") << "CopyBtn" << QRect(168, 128, 75, 25) << true << QRect(168, 178, 75, 25) << true;
-    QTest::newRow("ExitBtn") << "ExitBtn" << QRect(248, 128, 75, 25) << true << QRect(248, 178, 75, 25) << true;
+    const QList<DesignedControl> design = WindowDesign();
+    QVERIFY2(design.size() > 20, "the window's design was read");
+    for (const DesignedControl& control : design)
+        if (control.name != QLatin1String("window"))
+            QTest::newRow(qPrintable(control.name))
+                << control.name << control.single << control.shownSingle << control.list << control.shownList;
 }
 
 void MainFormTest::geometryInBothModes() {
@@ -161,8 +145,11 @@ void MainFormTest::geometryInBothModes() {
     QFETCH(QRect, list);
     QFETCH(bool, shownList);
     FormUnderTest form;
-    QWidget* control = form.Control(name);
+    QWidget* control =
+        name == QLatin1String("PassCount.label") ? form.window.PassCount->EditLabel() : form.Control(name);
     QVERIFY2(control, qPrintable(name + QStringLiteral(" was found")));
+    const DesignedControl window = Designed(QStringLiteral("window"));
+    QVERIFY2(!window.name.isEmpty(), "the window's design has its size");
 
     // The window's height tells the mode: it grows in the list mode.
     const auto expect = [&](QSize window, QRect place, bool shown) {
@@ -170,15 +157,15 @@ void MainFormTest::geometryInBothModes() {
         QCOMPARE(control->geometry(), place);
         QCOMPARE(!control->isHidden(), shown);
     };
-    expect({331, 156}, single, shownSingle);
+    expect(window.single.size(), single, shownSingle);
     if (QTest::currentTestFailed())
         return;
     form.window.PassList->click();
-    expect({331, 206}, list, shownList);
+    expect(window.list.size(), list, shownList);
     if (QTest::currentTestFailed())
         return;
     form.window.OnePass->click();
-    expect({331, 156}, single, shownSingle);
+    expect(window.single.size(), single, shownSingle);
 }
 
 void MainFormTest::captions_data() {
@@ -231,7 +218,9 @@ void MainFormTest::captions() {
 void MainFormTest::initialState() {
     FormUnderTest form;
     TMainForm& w = form.window;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Kestrilo v3.0 by Morvane"));
+    // The titles as the build records them from project()'s version; the other tests compare through the title.
+    QCOMPARE(ui::ApplicationTitle(), QString::fromUtf8(KESTRILO_DESIGN_TITLE));
+    QCOMPARE(w.windowTitle(), QString::fromUtf8(KESTRILO_DESIGN_CAPTION));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
@@ -254,7 +243,7 @@ void MainFormTest::initialState() {
     QCOMPARE(w.PassCount->text(), QStringLiteral("1"));
     QCOMPARE(w.PassCount->maxLength(), 4);
     QCOMPARE(w.PassCount->EditLabel()->text(), QStringLiteral("Сколько паролей?"));
-    QCOMPARE(w.PassCount->EditLabel()->geometry(), QRect(10, 130, 93, 13));
+    QCOMPARE(w.PassCount->EditLabel()->geometry(), Designed(QStringLiteral("PassCount.label")).single);
     QVERIFY(!w.CheckBtn->isEnabled());
     for (QPushButton* button : {w.GenBtn, w.CheckBtn, w.CopyBtn, w.ExitBtn})
         QVERIFY(!button->isDefault());
@@ -420,12 +409,12 @@ void MainFormTest::checkedModeClickedAgainChangesNothing() {
     QSignalSpy passListClicks(form.window.PassList, &QRadioButton::clicked);
     form.window.OnePass->click();
     QCOMPARE(onePassClicks.count(), 1);
-    QCOMPARE(form.window.height(), 156);
+    QCOMPARE(form.window.height(), Designed(QStringLiteral("window")).single.height());
     QVERIFY(form.window.GnrtdList->isHidden());
     form.window.PassList->click();
     form.window.PassList->click();
     QCOMPARE(passListClicks.count(), 2);
-    QCOMPARE(form.window.height(), 206);
+    QCOMPARE(form.window.height(), Designed(QStringLiteral("window")).list.height());
     QVERIFY(!form.window.GnrtdList->isHidden());
 }
 
@@ -558,7 +547,7 @@ void MainFormTest::generateLength() {
     if (!error.isEmpty()) {
         QCOMPARE(form.dialogs.shown[0].kind, RecordingDialogs::Kind::Error);
         QCOMPARE(form.dialogs.shown[0].text, error);
-        QCOMPARE(form.dialogs.shown[0].caption, QStringLiteral("Kestrilo v3.0"));
+        QCOMPARE(form.dialogs.shown[0].caption, ui::ApplicationTitle());
     }
 }
 
@@ -652,7 +641,7 @@ void MainFormTest::generateLeavesTheOwnPasswordMode() {
     QVERIFY(!w.OwnPass->isChecked());
     QVERIFY(w.PStrength->isHidden());
     QVERIFY(w.GnrtdPass->isReadOnly());
-    QCOMPARE(w.GnrtdPass->width(), 217);
+    QCOMPARE(w.GnrtdPass->width(), Designed(QStringLiteral("GnrtdPass")).single.width());
     QCOMPARE(w.GnrtdPass->text().size(), 1);
     QCOMPARE(w.PStrength->text(), QStringLiteral("50%"));
 }
@@ -685,9 +674,8 @@ void MainFormTest::spinner_data() {
     QTest::newRow("down at 999") << "999" << false << "998"
                                  << ""
                                  << "";
-    QTest::newRow("up from a non-number") << "a" << true << "a"
-                                          << "Kestrilo v3.0"
-                                          << "'a' is not a valid integer value.";
+    QTest::newRow("up from a non-number")
+        << "a" << true << "a" << ui::ApplicationTitle() << "'a' is not a valid integer value.";
 }
 
 void MainFormTest::spinner() {
@@ -717,6 +705,23 @@ void MainFormTest::spinnerErrorStopsTheRepeat() {
     QTest::qWait(350);
     QCOMPARE(form.dialogs.shown.size(), 1);
     QTest::mouseRelease(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
+}
+
+// A screen reader hears the length the spin button's commands step from: "$10" is 16, and Up makes it 17.
+void MainFormTest::spinnerValueIsHeardAsTheCommandsReadIt() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w.UpDownBtn);
+    QVERIFY(accessible != nullptr);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    QVERIFY(value != nullptr);
+    w.PassLength->setText(QStringLiteral("$10"));
+    QCOMPARE(w.PassLength->text(), QStringLiteral("$10"));
+    QCOMPARE(value->currentValue().toInt(), 16);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(w.PassLength->text(), QStringLiteral("17"));
+    QCOMPARE(value->currentValue().toInt(), 17);
+    QVERIFY(form.dialogs.shown.isEmpty());
 }
 
 void MainFormTest::exitClosesTheWindow() {

@@ -9,7 +9,7 @@ set -uo pipefail
 if [ -z "${KESTRILO_OWN_SESSION_BUS:-}" ]; then
     KESTRILO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 probe_script=$(dirname "$0")/atspi_probe.py
 program=$1 X11_TOOLS=$2 OUT=$3
 x11_start_display
@@ -81,7 +81,7 @@ generated=$(wait_for x last_notification)
 check "Generate announces the password" yes "$([[ $generated =~ ^Пароль:\ ..$ ]] && echo yes || echo no)"
 # Generate, list mode: the number of passwords.
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the list mode is shown" window_sized list
 click_on PassCount && keys ctrl+a && xdotool type 3
 click_on GenBtn
 check "Generate in the list mode announces the number of passwords" "Паролей в списке: 3" \
@@ -107,7 +107,7 @@ heard_since() { # heard_since <lines before> <text>: whether Orca spoke the text
 }
 require "Orca speaks" test "$(heard_since 0 "Screen reader on.")" = yes
 x11_start_program "$program"
-require "Orca presents the window" test "$(heard_since 0 "Kestrilo v3.0 by Morvane.")" = yes
+require "Orca presents the window" test "$(heard_since 0 "$window_caption.")" = yes
 
 before=$(spoken_count)
 click_on OwnPass

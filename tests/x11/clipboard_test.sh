@@ -4,7 +4,7 @@
 # histories; a paste from a program that does not answer gives up within 2 s with the error box and changes nothing;
 # and the program never writes a core file.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 exit_program() { # clicks Выход and waits until the program has ended
@@ -85,7 +85,7 @@ click_on GnrtdPass 3 && keys Down Down # the single mode's menu: Вставит�
 waited=$(error_box)
 check "single mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes \
     "$(within_2500 "$waited")"
-check "single mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
+check "single mode: the box has the application title" "$app_title" "$(close_box)"
 # The alphabet field's own menu asks the holder whether there is text to paste: it opens within 2.5 s.
 click_on DictRedact
 stuck_holder
@@ -127,7 +127,7 @@ check "single mode, Ctrl+V thrice from a silent holder, then a click: over in 2.
     yes "$([ "$waited" != none ] && [ "$waited" -le 2800 ] && echo yes || echo "no ($waited)")"
 
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the list mode is shown" window_sized list
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
 context_menu GnrtdList Down Down Down Return # Вставить
@@ -146,7 +146,7 @@ click_on GnrtdList 3 && keys Down Down Down
 waited=$(error_box)
 check "list mode, a holder that does not answer: the error box within 2.5 s (after $waited ms)" yes \
     "$(within_2500 "$waited")"
-check "list mode: the box has the application title" "Kestrilo v3.0" "$(close_box)"
+check "list mode: the box has the application title" "$app_title" "$(close_box)"
 gave_up=$(date +%s%N)
 # The silent holder goes and another program takes the clipboard at once: its paste is asked at once too, although
 # the X server may have given it the silent one's window id.

@@ -2,12 +2,12 @@
 # The window manager asks the window to close while the list's Вставить waits on a clipboard holder that does not
 # answer: once the wait is over, the program ends, with status 0, as it does for the same request at any other time.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 click_on OwnPass
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the list mode is shown" window_sized list
 printf 'never given' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
 stuck=$!
 sleep 0.3

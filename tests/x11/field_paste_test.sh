@@ -3,7 +3,7 @@
 # selection with the middle button) and into the alphabet field: the paste is refused with the error box, the field stays as it was, and the window answers within
 # 1 s throughout and then rests. A paste up to the fields' 200,000 characters still arrives whole.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 huge=20000000
@@ -23,7 +23,7 @@ answers_throughout() {
     check "$1: the window answered within 1 s throughout ($missed pings missed)" 0 "$missed"
     program_windows
     require "$1: the error box is shown" test ${#dialogs[@]} -gt 0
-    check "$1: the error box has the application title" "Kestrilo v3.0" "$(xdotool getwindowname "${dialogs[0]}")"
+    check "$1: the error box has the application title" "$app_title" "$(xdotool getwindowname "${dialogs[0]}")"
     keys Return
 }
 

@@ -4,7 +4,7 @@
 # passwords of 255 characters is copied, Выход clicked, and the program killed the moment its keeper starts, while it
 # is still sending; several times, so that a part would show.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 program=$1 X11_TOOLS=$2 OUT=$3
 x11_start_display # the program is started in each round
 
@@ -28,7 +28,7 @@ outcomes=()
 for round in $(seq "$rounds"); do
     x11_start_program "$program"
     click_on PassList
-    require "round $round: the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+    require "round $round: the list mode is shown" window_sized list
     click_on PassLength && xdotool key ctrl+a type 255
     click_on PassCount && xdotool key ctrl+a type 9999
     click_on GenBtn

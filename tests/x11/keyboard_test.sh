@@ -3,11 +3,11 @@
 # that move the focus (onto the spin button too, whose keys then step the length), Enter on a focused button, the
 # list's copy and select-all keys, and Shift+F10 for the context menu.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
-single=331x156+346+306
-list=331x206+346+306
+single=$(placed single)
+list=$(placed list)
 copied_other_than() { [ "$(clipboard)" != "$1" ] && echo yes || echo no; } # copied_other_than <text>
 crlf_lines() { clipboard | tr -d '\n' | tr '\r' '\n' | grep -c ''; } # lines ended by CR LF on the clipboard
 copied_lines() { # the lines on the clipboard, and whether one carries a percent
@@ -25,7 +25,7 @@ click_on OwnPass
 click_on OwnPass # checked and unchecked again: only the focus stays
 keys Left Tab space
 click_on CheckBtn
-check "Tab from the spin button reaches the own-password box" yes "$(dialog_shown '^Kestrilo v3\.0$')"
+check "Tab from the spin button reaches the own-password box" yes "$(dialog_shown "^$(pattern_of "$app_title")\$")"
 keys Return
 click_on OwnPass
 

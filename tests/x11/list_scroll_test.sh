@@ -3,7 +3,7 @@
 # empty it, the window answers and rests idle; and a generated list scrolls sideways exactly far enough to show the
 # end of its widest line.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 type_into() { # type_into <control> <text>: replaces a field's text by typing
@@ -14,11 +14,11 @@ type_into() { # type_into <control> <text>: replaces a field's text by typing
 }
 list_mode() {
     click_on PassList
-    require "the list mode is shown" test "$(wait_for 331x206+346+306 geometry)" = 331x206+346+306
+    require "the list mode is shown" window_placed list
 }
 single_mode() {
     click_on OnePass
-    require "the single mode is shown" test "$(wait_for 331x156+346+306 geometry)" = 331x156+346+306
+    require "the single mode is shown" window_placed single
 }
 generate() { # the Generate button in the current mode
     click_on GenBtn

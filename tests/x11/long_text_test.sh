@@ -4,7 +4,7 @@
 # leaves the window at rest, and a list holding a 5,000,000-character line still answers at once and rests idle while
 # the pointer moves over it and selects it.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 long=$(head -c 40000 /dev/zero | tr '\0' 'x')
@@ -59,7 +59,7 @@ check_rests "a 200,000-character alphabet with the focus in its field"
 # The list: a 40,000-character line, a rated line and an empty one. Check rates the first and unselects it, so a
 # copy of every line then holds the other two alone.
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206+346+306 geometry)" = 331x206+346+306
+require "the list mode is shown" window_placed list
 click_on OwnPass
 put_on_clipboard "$long"$'\r\n'"ab - 67%"$'\r\n'
 context_menu GnrtdList "${paste_in_list_mode[@]}"

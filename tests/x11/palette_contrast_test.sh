@@ -5,7 +5,7 @@
 # of it, and of the keyboard focus against what it is drawn over: at least 3 : 1. The table is printed as it is
 # measured.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_start_display_only() { program=$1 X11_TOOLS=$2 OUT=$3; x11_start_display; }
 x11_start_display_only "$@"
 palettes=$(dirname "$0")/palettes
@@ -80,7 +80,7 @@ measure() {
     focus "$1" "$base" "$(shot focus-Digits)" Digits
 
     click_on PassList
-    require "$1: the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+    require "$1: the list mode is shown" window_sized list
     list_mode=1
     local list
     list=$(shot list)

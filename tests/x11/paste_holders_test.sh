@@ -5,7 +5,7 @@
 # "Cannot open clipboard." in the error box or, for a field's own paste key, silently; nothing is pasted, the window
 # then works as before, and the memory the paste took goes back.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 holder=
@@ -33,7 +33,7 @@ copy_list() { # selects every line and copies them
 
 click_on OwnPass
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206 window_size)" = 331x206
+require "the list mode is shown" window_sized list
 
 # A holder that offers its text under the MIME name alone, as some toolkits' programs do.
 start_holder 'text/plain;charset=utf-8' 'плюс ab' 1 0 1
@@ -81,7 +81,7 @@ waited=$(seconds_until 40 error_box_shown)
 check "a slow holder: the error box within the paste's 10 s (after $waited ms)" yes "$(within 13000 "$waited")"
 program_windows
 require "the error box is shown" test ${#dialogs[@]} -gt 0
-check "the error box has the application title" "Kestrilo v3.0" "$(xdotool getwindowname "${dialogs[0]}")"
+check "the error box has the application title" "$app_title" "$(xdotool getwindowname "${dialogs[0]}")"
 keys Return
 stop_holder
 copy_list
@@ -92,7 +92,7 @@ check "the slow holder's paste added no line" "$expected" "$(wait_for "$expected
 # silently; the memory the program took meanwhile stays within four times that, and goes back. A Копировать clicked
 # during the paste copies the field as it was.
 click_on OnePass
-require "the single mode is shown" test "$(wait_for 331x156 window_size)" = 331x156
+require "the single mode is shown" window_sized single
 click_on GnrtdPass && xdotool type keep
 rss() { awk '/^VmRSS/ { print int($2 / 1024) }' "/proc/$app/status"; } # in MiB
 peak() { awk '/^VmHWM/ { print int($2 / 1024) }' "/proc/$app/status"; }

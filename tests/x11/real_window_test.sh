@@ -3,22 +3,22 @@
 # the window's title, size and place, long texts the program sets into its fields, the list mode, the list's right
 # click, and the system clipboard both ways.
 set -uo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 
 # The window: its title, its client size, centred on the 1024 x 768 desktop.
-check "title" "Kestrilo v3.0 by Morvane" "$(xdotool getwindowname "$window")"
-check "single mode: size and centred place" "331x156+346+306" "$(wait_for 331x156+346+306 geometry)"
+check "title" "$window_caption" "$(xdotool getwindowname "$window")"
+check "single mode: size and centred place" "$(placed single)" "$(wait_for "$(placed single)" geometry)"
 screenshot "$OUT/real_window_single.png"
 
 # The list mode: 50 pixels taller, the top edge where it was.
 click_on PassList
-check "list mode: 50 pixels taller" "331x206+346+306" "$(wait_for 331x206+346+306 geometry)"
+check "list mode: 50 pixels taller" "$(placed list)" "$(wait_for "$(placed list)" geometry)"
 screenshot "$OUT/real_window_list.png"
 
 # Copy from the program: a 12-character password, read back with xclip.
 click_on OnePass
-require "back in the single mode" test "$(wait_for 331x156+346+306 geometry)" = 331x156+346+306
+require "back in the single mode" window_placed single
 click_on PassLength && xdotool key ctrl+a type 12
 click_on GenBtn
 click_on CopyBtn
@@ -51,7 +51,7 @@ shows_from_start password GnrtdPass 103
 
 # Paste into the list: text put on the clipboard by xclip, pasted from the context menu in the own-password mode.
 click_on PassList
-require "the list mode is shown" test "$(wait_for 331x206+346+306 geometry)" = 331x206+346+306
+require "the list mode is shown" window_placed list
 click_on OwnPass
 printf 'ab\r\ncd' | xclip -i -selection clipboard
 sleep 0.3
@@ -80,9 +80,9 @@ app=
 # buttons.
 QT_SCALE_FACTOR=2 x11_start_program "$program"
 scale=2
-check "at 200 %: twice the size" "662x312" "$(wait_for 662x312 window_size)"
+check "at 200 %: twice the size" "$(design_size single)" "$(wait_for "$(design_size single)" window_size)"
 click_on PassList
-check "at 200 %: the list mode 100 pixels taller" "662x412" "$(wait_for 662x412 window_size)"
+check "at 200 %: the list mode 100 pixels taller" "$(design_size list)" "$(wait_for "$(design_size list)" window_size)"
 screenshot "$OUT/real_window_list_200.png"
 click_on ExitBtn
 check "at 200 %: exit ends the program" "gone" "$(wait_for gone program_state)"

@@ -50,7 +50,7 @@ while [ $# -gt 0 ]; do
     esac
     shift 2
 done
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../display_session.sh"
 
 [ -n "$seed" ] || seed=$(((RANDOM << 15 | RANDOM) % 1000000))
 RANDOM=$seed
@@ -369,7 +369,7 @@ run_action() {
 
 # --- Watching the program after every action.
 
-known_captions=("Kestrilo v3.0" "Слишком много символов" "Слишком мало символов" "Ошибка при генерации пароля")
+known_captions=("$app_title" "Слишком много символов" "Слишком мало символов" "Ошибка при генерации пароля")
 declare -A dialogs_seen
 dismissals=0
 keyboard_exits=0
@@ -450,13 +450,14 @@ after_action() {
     [ -n "$silent" ] && report_silence "the window did not answer within 1 s"
     close_what_is_open
     case $main_geometry in
-    331x156+346+306) list_mode=0 ;;
-    331x206+346+306) list_mode=1 ;;
+    "$single_geometry") list_mode=0 ;;
+    "$list_geometry") list_mode=1 ;;
     *) soak_failed "the window left its place or size: ${main_geometry:-not shown}" ;;
     esac
 }
 
 x11_begin "$program" "$X11_TOOLS" "$OUT"
+single_geometry=$(placed single) list_geometry=$(placed list)
 
 plan_out=$OUT/soak_plan.txt
 : >"$plan_out"

@@ -1,6 +1,6 @@
-#include "window/str_to_int.h"
+#include "widgets/str_to_int.h"
 
-#include "window/command_error.h"
+#include "widgets/command_error.h"
 
 #include <cstdint>
 

@@ -1,0 +1,370 @@
+# The display the real-window and Wayland tests run the program on, and the ways a person drives and watches it there,
+# sourced by each: an Xvfb display of the test's own, and on it either the program itself (X11) or a compositor as a
+# window (Weston or sway) with the program on the compositor. A test on X11 is run as
+#   <test>.sh <kestrilo> <folder of the x11 helpers> <output folder>
+# and calls x11_begin "$@", runs its checks, and ends with finish_checks.
+
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/controls.sh"
+
+# Which display the program runs on, which decides how the hooks below (click, keys, window_mode, window_size,
+# clipboard) reach it: x11, the program on the Xvfb display itself; weston or sway, the program on a compositor that
+# runs as a window (nested_window) on the Xvfb display (x_display), its client area at left, top of the compositor's
+# output.
+session=x11
+x_display=
+nested_window=
+left=0
+top=0
+x11_screen=1024x768 # the screen of the display the program runs on under X11
+# The screen a compositor's window runs on is larger than the window, so that the pointer can leave it.
+nested_screen=1280x1024
+session_client=() # the command prefix that runs a program as one of the session's: sway's user and environment
+
+# The design's titles, which the build passes on from project()'s version: the application title, which captions the
+# program's boxes, and the main window's caption.
+app_title=${KESTRILO_TITLE:?the application title, which the build passes to the tests}
+window_caption=${KESTRILO_CAPTION:?the caption of the main window, which the build passes to the tests}
+pattern_of() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"; } # pattern_of <text>: a regular expression matching it alone
+
+app=
+window=
+xvfb=
+
+check_true() { # check_true <what> <command...>: passes when the command succeeds
+    local what=$1
+    shift
+    if "$@"; then
+        check "$what" yes yes
+    else
+        check "$what" yes no
+    fi
+}
+
+x11_cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+    pkill -P $$ xclip 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
+}
+
+x11_begin() { # x11_begin <kestrilo> <folder of the x11 helpers> <output folder>: the display, and the program on it
+    program=$1
+    X11_TOOLS=$2
+    OUT=$3
+    x11_start_display
+    x11_start_program "$program"
+}
+
+x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
+    mkdir -p "$OUT"
+    # Xvfb picks a free display number itself and writes it out once it listens: no race with other tests.
+    rm -f "$OUT/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-$x11_screen}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
+    xvfb=$!
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    trap x11_cleanup EXIT
+    for _ in $(seq 100); do
+        if [ -s "$OUT/display" ]; then
+            export DISPLAY=":$(head -n 1 "$OUT/display")"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "Xvfb did not start"
+    cat "$OUT/xvfb.log"
+    exit 1
+}
+
+x11_start_program() { # x11_start_program <program> [arguments...]: sets app and window
+    "$@" >"$OUT/program.log" 2>&1 &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$(pattern_of "$window_caption")\$" | head -n 1)
+    require "the program's window appeared" not_empty "$window"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+on_failure() { [ -s "$OUT/program.log" ] && cat "$OUT/program.log"; }
+
+# wait_for <expected> <command...>: runs the command until it prints the expected text, for up to 5 s, and prints
+# what it printed last.
+wait_for() {
+    local expected=$1 seen
+    shift
+    for _ in $(seq 50); do
+        seen=$("$@")
+        [ "$seen" == "$expected" ] && break
+        sleep 0.1
+    done
+    echo "$seen"
+}
+
+geometry() { # WIDTHxHEIGHT+X+Y of the window on X11
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+
+window_size() { # WIDTHxHEIGHT of the window, or of its client area on a compositor
+    local x1 y1 x2 y2
+    case $session in
+    x11) geometry | cut -d+ -f1 ;;
+    weston) read -r x1 y1 x2 y2 <<<"$(weston_client_area)" && echo "$((x2 - x1))x$((y2 - y1))" ;;
+    esac
+}
+
+# placed <single|list>: WIDTHxHEIGHT+X+Y of the window in that mode where the program places it on the X11 display's
+# screen: centred in the single mode, in which it starts, and growing down from there in the list mode.
+placed() {
+    local single
+    single=$(design_size single)
+    echo "$(design_size "$1")+$(((${x11_screen%x*} - ${single%x*}) / 2))+$(((${x11_screen#*x} - ${single#*x}) / 2))"
+}
+# window_sized <single|list>, window_placed <single|list>: whether the window has that mode's size, or its size and
+# place, within 5 s; for require.
+window_sized() { [ "$(wait_for "$(design_size "$1")" window_size)" = "$(design_size "$1")" ]; }
+window_placed() { [ "$(wait_for "$(placed "$1")" geometry)" = "$(placed "$1")" ]; }
+
+# click <x> <y> [button], in window coordinates. On a compositor the click leaves its window at the screen's far
+# corner and enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
+# and turns every later move into a move relative to the one before, and sway's is driven the same way.
+click() {
+    case $session in
+    x11) xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}" ;;
+    *)
+        DISPLAY=$x_display xdotool mousemove $((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)) sleep 0.05 \
+            mousemove --window "$nested_window" $((left + $1)) $((top + $2)) sleep 0.05 click "${3:-1}"
+        ;;
+    esac
+    sleep 0.3
+}
+
+# window_mode: sets list_mode from the window's height on X11, nearer the list mode's than the single mode's; on a
+# compositor the test sets it as it switches.
+window_mode() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW single list
+    [ "$session" = x11 ] || return 0
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    single=$(design_size single) list=$(design_size list)
+    list_mode=$((2 * HEIGHT > ${single#*x} + ${list#*x} ? 1 : 0))
+}
+
+# click_on <control> [<dx> <dy>] [button]: a click on the control where it is in the window's current mode; at the
+# given point of it, or where control_at puts it.
+click_on() {
+    local control=$1 button=1
+    shift
+    if [ $# -ge 2 ]; then
+        set -- "$@" 1
+        button=$3
+    elif [ $# -eq 1 ]; then
+        button=$1
+        set --
+    fi
+    window_mode
+    control_at "$control" "$@" || return 1
+    click "$px" "$py" "$button"
+}
+
+keys() { # keys <key...>: real key presses to the window with the focus (on a compositor, with its keyboard)
+    case $session in
+    x11)
+        xdotool key --delay 30 "$@"
+        sleep 0.2
+        ;;
+    *)
+        DISPLAY=$x_display xdotool key --delay 50 "$@"
+        sleep 0.3
+        ;;
+    esac
+}
+
+context_menu() { # context_menu <control> <key...>: opens the control's context menu and picks an item with the keys
+    click_on "$1" 3
+    sleep 0.3
+    shift
+    keys "$@"
+}
+
+# clipboard [type]: what the clipboard holds, as text or in the given type; nothing when its holder does not answer
+# within 3 s.
+clipboard() {
+    case $session in
+    x11) timeout 3 xclip -o -selection clipboard ${1:+-t "$1"} 2>/dev/null ;;
+    *) "${session_client[@]}" timeout 3 wl-paste -n ${1:+-t "$1"} 2>/dev/null ;;
+    esac
+}
+# Whether the clipboard offers its text as a secret to clipboard histories.
+offers_secret() {
+    case $session in
+    x11) timeout 3 xclip -o -selection clipboard -t TARGETS 2>/dev/null ;;
+    *) "${session_client[@]}" timeout 3 wl-paste -l 2>/dev/null ;;
+    esac | grep -qx x-kde-passwordManagerHint
+}
+shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
+clipboard_shown() { clipboard | shown; }
+clipboard_length() {
+    local text
+    text=$(clipboard)
+    echo "${#text}"
+}
+dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown within 3 s
+    timeout 3 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1 && echo yes || echo no
+}
+# Whether the program still runs; one that has ended but is not waited for yet does not. Reads /proc only, without
+# starting a process, so that it can run after every step.
+program_running() { process_running "$app"; }
+process_running() { # process_running <pid>
+    local stat
+    [ -n "$1" ] || return 1
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    [[ ${stat##*) } != Z* ]]
+}
+program_state() { program_running && echo running || echo gone; }
+process_state() { process_running "$1" && echo running || echo gone; } # process_state <pid>
+gone_within_a_second() { # gone_within_a_second <pid>: gone once the process has ended within 1 s, else running
+    for _ in $(seq 10); do
+        process_running "$1" || break
+        sleep 0.1
+    done
+    process_state "$1"
+}
+# The clipboard keepers running now in this test's session: those with its folder, XDG_RUNTIME_DIR, which is the
+# test's own on every display (a compositor names its socket as any other session's does).
+keepers() {
+    local pid
+    for pid in $(pgrep -f -- '--keep-clipboard'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF -- "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$pid"
+    done | sort
+}
+new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since
+
+# program_windows: what the program shows on the display now, read in one exchange with the X server. Sets
+#   focus          the window that has the keyboard focus
+#   main_geometry  WIDTHxHEIGHT+X+Y of the program's window, empty when it is not shown
+#   dialogs        the program's other windows (message boxes), bottom to top, with their captions in dialog_names
+#   menus          the program's open pop-up menus (tooltips are left out: they close by themselves)
+program_windows() {
+    local id pid type override geometry name
+    focus= main_geometry= dialogs=() dialog_names=() menus=()
+    while read -r id pid type override geometry name; do
+        if [ "$id" = focus ]; then
+            focus=$pid
+        elif [ "$pid" != "$app" ]; then
+            continue
+        elif [ "$id" = "$window" ]; then
+            main_geometry=$geometry
+        elif [ "$override" = 1 ]; then
+            [ "$type" = tooltip ] || menus+=("$id")
+        else
+            dialogs+=("$id")
+            dialog_names+=("$name")
+        fi
+    done < <("$X11_TOOLS/x11_windows")
+}
+
+# Whether the program's event loop answers a ping within the given milliseconds (1000 unless given).
+answers() { "$X11_TOOLS/x11_ping" "$window" "${1:-1000}"; }
+
+# The processor time the program used, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+
+# The share of one processor, in percent, that the program used over the given seconds (2 unless given).
+cpu_percent() {
+    local seconds=${1:-2} before after
+    before=$(cpu_ticks)
+    sleep "$seconds"
+    after=$(cpu_ticks)
+    echo $(((after - before) * 100 / ($(getconf CLK_TCK) * seconds)))
+}
+
+# check_rests <what>: the window answers, and then rests under 10 % of a processor over two idle seconds.
+check_rests() {
+    local percent
+    check_true "$1: the window answers" answers
+    percent=$(cpu_percent 2)
+    check "$1: rests idle (under 10 % of a processor; used $percent %)" yes "$([ "$percent" -lt 10 ] && echo yes || echo no)"
+}
+
+screenshot() { "$X11_TOOLS/x11_screenshot" "$@" || true; } # screenshot <file.png> [window-id [scale]]
+
+# A compositor of the test's own, for the Wayland tests. The test sets OUT and a private XDG_RUNTIME_DIR (mode 0700,
+# as Weston demands, also of root) first, as x11_start_display does; x11_cleanup ends "$weston".
+weston=
+# --debug lets weston-debug read the compositor's scene graph, where the program's window is found.
+weston_start() { # weston_start <weston options...>: starts it and waits for its socket; sets weston, WAYLAND_DISPLAY
+    local socket=kestrilo-test-$$
+    weston --socket="$socket" --idle-time=0 --debug --log="$OUT/weston.log" "$@" 2>>"$OUT/weston.log" &
+    weston=$!
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] || cat "$OUT/weston.log"
+    require "Weston started" test -S "$XDG_RUNTIME_DIR/$socket"
+    export WAYLAND_DISPLAY=$socket
+}
+
+# nested_display_start: the Xvfb display a compositor runs on as a window; sets x_display.
+nested_display_start() {
+    x11_start_display "$nested_screen"
+    x_display=$DISPLAY
+}
+
+# nested_session <weston|sway> <window>: the program runs on that compositor, whose window on x_display is given,
+# with no X display of its own.
+nested_session() {
+    session=$1
+    nested_window=$2
+    unset DISPLAY
+}
+
+# weston_on_xvfb: Weston as a window on an Xvfb display of the test's own, which gives it a seat with a keyboard and a
+# pointer; the program then runs on Weston with no X display.
+weston_on_xvfb() {
+    local weston_window
+    nested_display_start
+    export XDG_SESSION_TYPE=wayland
+    weston_start --backend=x11-backend.so --width=1024 --height=768
+    weston_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1)
+    require "Weston's window is on the X display" not_empty "$weston_window"
+    nested_session weston "$weston_window"
+}
+
+# weston_start_program <command...>: starts the program on Weston and waits for its window; sets app, area, and
+# left and top, the client area's place on Weston's output.
+weston_start_program() {
+    "$@" >"$OUT/program.log" 2>&1 &
+    app=$!
+    require "the program started" not_empty "$app"
+    weston_wait_window "$app"
+    require "the window appeared on Weston" not_empty "$area"
+    read -r left top _ _ <<<"$area"
+}
+
+# weston_client_area: "left top right bottom" of the program's window's client area (its opaque part, without the
+# decorations) on Weston's output; nothing while the window is not shown.
+weston_client_area() {
+    timeout 5 weston-debug scene-graph 2>/dev/null |
+        grep -A 3 -F "top-level window '$window_caption' of kestrilo" |
+        sed -n 's/.*\[opaque: (\([0-9]*\), \([0-9]*\)) -> (\([0-9]*\), \([0-9]*\))\].*/\1 \2 \3 \4/p' | head -n 1
+}
+
+weston_wait_window() { # weston_wait_window <pid>: sets area to the window's client area once it is shown, for 20 s
+    area=
+    for _ in $(seq 100); do
+        area=$(weston_client_area)
+        [ -n "$area" ] && return
+        kill -0 "$1" 2>/dev/null || return
+        sleep 0.2
+    done
+}
+
+# sway_client_area: "left top" of the program's window's content on sway's output; nothing while it is not shown.
+sway_client_area() {
+    swaymsg -t get_tree 2>/dev/null | jq -r --argjson pid "$app" \
+        '.. | objects | select(.pid? == $pid) | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"' | head -n 1
+}
