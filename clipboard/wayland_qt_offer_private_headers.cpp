@@ -1,29 +1,39 @@
 #include "clipboard/wayland_qt_offer.h"
 
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMimeData>
 #include <QVersionNumber>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtWaylandClient/private/qwaylanddatadevice_p.h>
 #include <QtWaylandClient/private/qwaylanddataoffer_p.h>
-#include <QtWaylandClient/private/qwaylanddisplay_p.h>
-#include <QtWaylandClient/private/qwaylandinputdevice_p.h>
-#include <QtWaylandClient/private/qwaylandintegration_p.h>
+
+#include <cstring>
+#include <typeinfo>
 
 namespace ui {
 
 namespace {
 
-// The offer that Qt's own Wayland clipboard takes its data from: that of the data device of the current seat, null
-// while the program itself holds the clipboard or nobody does.
-QtWaylandClient::QWaylandDataOffer* SelectionOffer() {
-    auto* integration =
-        dynamic_cast<QtWaylandClient::QWaylandIntegration*>(QGuiApplicationPrivate::platformIntegration());
-    QtWaylandClient::QWaylandDisplay* display = integration ? integration->display() : nullptr;
-    QtWaylandClient::QWaylandInputDevice* seat = display ? display->currentInputDevice() : nullptr;
-    QtWaylandClient::QWaylandDataDevice* device = seat ? seat->dataDevice() : nullptr;
-    return device ? device->selectionOffer() : nullptr;
+using QtWaylandClient::QWaylandAbstractDataOffer;
+using QtWaylandClient::QWaylandDataOffer;
+using QtWaylandClient::QWaylandMimeData;
+
+// Qt's clipboard data of another program's offer keeps that offer in a private member, and Qt exports no function
+// that gives it. The member is named here in an explicit instantiation, where the language checks no access: so the
+// compiler checks its name and its type against Qt's own header, as the layout path checks them at run time.
+using OfferMember = QWaylandAbstractDataOffer* QWaylandMimeData::*;
+OfferMember MimeDataOffer();
+template <OfferMember Member> struct OfferMemberOf {
+    friend OfferMember MimeDataOffer() { return Member; }
+};
+template struct OfferMemberOf<&QWaylandMimeData::m_dataOffer>;
+
+// The clipboard offer behind Qt's data, null when it is not the data of another program's clipboard offer. Qt exports
+// no record of QWaylandMimeData's type, so the data is known for one by its type's name.
+QWaylandDataOffer* OfferOf(const QMimeData* data) {
+    if (!data || std::strcmp(typeid(*data).name(), "N15QtWaylandClient16QWaylandMimeDataE") != 0)
+        return nullptr;
+    QWaylandAbstractDataOffer* offer = static_cast<const QWaylandMimeData*>(data)->*MimeDataOffer();
+    auto* clipboardOffer = dynamic_cast<QWaylandDataOffer*>(offer);
+    return clipboardOffer && clipboardOffer->mimeData() == data ? clipboardOffer : nullptr;
 }
 
 } // namespace
@@ -34,9 +44,8 @@ bool QtWaylandOfferReachable() {
 }
 
 bool ReceiveThroughQtWaylandOffer(const QMimeData* data, const QString& format, int file) {
-    QtWaylandClient::QWaylandDataOffer* offer = data && QtWaylandOfferReachable() ? SelectionOffer() : nullptr;
-    // Only the offer whose data this is, not one that came since.
-    if (!offer || offer->mimeData() != data)
+    QWaylandDataOffer* offer = QtWaylandOfferReachable() ? OfferOf(data) : nullptr;
+    if (!offer)
         return false;
     offer->startReceiving(format, file);
     return true;
