@@ -56,7 +56,7 @@ template <class Kind> void CharPool::FillLevel(std::vector<Kind>& nodes, std::si
     const auto fill = [childEntries](Kind& node, std::size_t entries) {
         for (std::size_t child = 0; child < Fanout; ++child)
             node.before[child] =
-                static_cast<decltype(node.before)::value_type>(std::min(child * childEntries, entries));
+                static_cast<typename decltype(node.before)::value_type>(std::min(child * childEntries, entries));
     };
     const auto first = nodes.begin() + static_cast<std::ptrdiff_t>(levelStart_[level]);
     const auto last = first + static_cast<std::ptrdiff_t>(count - 1);

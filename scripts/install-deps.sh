@@ -15,12 +15,15 @@ run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts
 # which never answers a request to save); the fonts and the platform theme of the caption tests; the tools that
 # build, check and install the Debian package; the cross compiler and qemu that run the engine's tests for arm64; the
 # accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech
-# server whose dummy output it speaks to, whose debug log shows what would have been heard.
+# server whose dummy output it speaks to, whose debug log shows what would have been heard; clang with its sanitizer
+# and libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's
+# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13).
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
-    weston sway jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6ct
+    weston sway jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig qt6ct
     dpkg-dev file lintian desktop-file-utils appstream man-db
     g++-aarch64-linux-gnu qemu-user
-    dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher)
+    dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
+    clang libclang-rt-dev llvm)
 
 # Qt's Wayland client private headers, with the Qt GUI ones they use, where the release ships the first (Debian 13 on,
 # not Debian 12): with them the bounded Wayland paste is built against Qt's own declarations instead of reading Qt's

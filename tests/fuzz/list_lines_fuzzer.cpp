@@ -1,0 +1,93 @@
+// The list's text format on any bytes. A scored line of any text gives that text back as its password; the password
+// of any line is the text before its first " - ", or before the last one where a whole percent follows it; a paste
+// splits at every CR and drops the character after it; LF line ends become CR LF once, changing nothing else.
+#include "engine/list_lines.h"
+#include "engine/strength.h"
+#include "fuzz_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view Separator = " - ";
+
+// "0%" to "100%", as the list writes a percent.
+bool IsPercent(std::string_view text) {
+    for (int percent = 0; percent <= 100; ++percent)
+        if (text == std::to_string(percent) + "%")
+            return true;
+    return false;
+}
+
+std::string_view ExpectedPassword(std::string_view line) {
+    const std::size_t last = line.rfind(Separator);
+    if (last != std::string_view::npos && IsPercent(line.substr(last + Separator.size())))
+        return line.substr(0, last);
+    const std::size_t first = line.find(Separator);
+    return first == std::string_view::npos ? line : line.substr(0, first);
+}
+
+// The paste read a character at a time: a CR ends the line and swallows what follows it.
+std::vector<std::string> ExpectedLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines.emplace_back();
+            ++i;
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+// The text with every CR that stands just before an LF left out.
+std::string WithoutCrBeforeLf(std::string_view text) {
+    std::string rest;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            rest += text[i];
+    return rest;
+}
+
+std::size_t LoneLfs(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        count += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const std::string line = engine::ScoredLine(text);
+    FUZZ_CHECK(line == std::string(text) + " - " + engine::PercentText(engine::PassStrength(text)));
+    FUZZ_CHECK(engine::IsScoredLine(line));
+    FUZZ_CHECK(engine::LinePassword(line) == text);
+
+    FUZZ_CHECK(engine::IsScoredLine(text) == (text.find(Separator) != std::string_view::npos));
+    const std::string_view password = engine::LinePassword(text);
+    FUZZ_CHECK(password == ExpectedPassword(text));
+    FUZZ_CHECK(password.data() == text.data()); // a part of the line itself, from its start
+
+    const std::vector<std::string_view> lines = engine::PastedLines(text);
+    const std::vector<std::string> expected = ExpectedLines(text);
+    FUZZ_CHECK(lines.size() == expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        FUZZ_CHECK(lines[i] == expected[i]);
+        FUZZ_CHECK(lines[i].data() >= text.data() && lines[i].data() + lines[i].size() <= text.data() + text.size());
+    }
+
+    const std::string converted = engine::WithCrLfLineEnds(text);
+    FUZZ_CHECK(engine::WithCrLfLineEnds(converted) == converted);
+    FUZZ_CHECK(LoneLfs(converted) == 0);
+    FUZZ_CHECK(converted.size() == text.size() + LoneLfs(text));
+    FUZZ_CHECK(WithoutCrBeforeLf(converted) == WithoutCrBeforeLf(text));
+    return 0;
+}
