@@ -40,3 +40,38 @@ finish_checks() {
     [ "$failed" -eq 0 ]
     exit
 }
+
+# Every process a test starts carries the test's mark in its environment, so that its end finds them all, also those
+# that left their parent (a session bus, a bus a program started, a daemon a bus started).
+if [ -z "${KESTRILO_TEST_MARK:-}" ]; then
+    KESTRILO_TEST_MARK=$$-$(date +%s%N)
+    export KESTRILO_TEST_MARK
+fi
+
+# The processes that carry this test's mark, but the test's own shell and those it runs in.
+marked_processes() {
+    local pid=$BASHPID ancestors=" " environ stat
+    while [ -r "/proc/$pid/stat" ] && [ "$pid" -gt 1 ]; do
+        ancestors+="$pid "
+        stat=$(<"/proc/$pid/stat")
+        read -r _ pid _ <<<"${stat##*) }"
+    done
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [[ $ancestors == *" $pid "* ]] && continue
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "KESTRILO_TEST_MARK=$KESTRILO_TEST_MARK" && echo "$pid"
+    done
+}
+
+# Ends every process the test started, whatever started it; called last when a test ends, however it ends.
+end_test_processes() {
+    local signal left
+    for signal in TERM TERM TERM KILL; do
+        left=$(marked_processes)
+        [ -n "$left" ] || return 0
+        # shellcheck disable=SC2086
+        kill -s "$signal" $left 2>/dev/null
+        sleep 0.5
+    done
+}

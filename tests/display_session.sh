@@ -47,6 +47,8 @@ x11_cleanup() {
     pkill -P $$ xclip 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
+    # And whatever else the test started that outlived its parent: buses, their services, keepers.
+    end_test_processes
     [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
 }
 

@@ -119,8 +119,11 @@ void ApplyApplicationLook(QApplication& application) {
     if (base == nullptr)
         base = QStyleFactory::create(QStringLiteral("Fusion"));
     if (base != nullptr)
-        QApplication::setStyle(new ContrastStyle(base));
-    application.setFont(ProgramFont(CandidateFamilies().first(), DesignPixels));
+        application.setStyle(new ContrastStyle(base));
+}
+
+QFont DesignFont() {
+    return ProgramFont(CandidateFamilies().first(), DesignPixels);
 }
 
 void FitWindowFont(QWidget& window) {
@@ -143,8 +146,9 @@ void FitWindowFont(QWidget& window) {
             font = FittingFont(window, families);
         }
     }
+    // The window's own font only: the application's stays the user's (the platform theme's), for the dialogs and
+    // menus, which a platform theme does not replace once the program has set one of its own (qt6ct 0.10).
     window.setFont(font);
-    QApplication::setFont(font);
 }
 
 } // namespace ui

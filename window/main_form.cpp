@@ -9,6 +9,7 @@
 #include "widgets/long_text_caret.h"
 #include "widgets/spin_button.h"
 #include "widgets/window_scale.h"
+#include "window/application_look.h"
 #include "window/application_title.h"
 #include "window/message_box_dialogs.h"
 #include "window/win1251_validator.h"
@@ -64,6 +65,7 @@ void TMainForm::SetClipboard(ui::Clipboard* clipboard) {
 
 void TMainForm::CreateControls() {
     setWindowTitle(ui::WindowCaption());
+    setFont(ui::DesignFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +33,7 @@ private slots:
     void initTestCase();
     void windowTakesTheExpectedFont();
     void themeFontReachesOnlyTheApplication();
+    void applicationKeepsTheUsersFont();
     void everyCaptionIsDrawnWhole_data();
     void everyCaptionIsDrawnWhole();
     void windowHasTheExpectedSize();
@@ -120,6 +122,14 @@ void CaptionFitTest::themeFontReachesOnlyTheApplication() {
     QCOMPARE(QApplication::font().family(), theme.family);
     QCOMPARE(QApplication::font().pointSize(), theme.size);
     QVERIFY(QFontInfo(window_->font()).family() != theme.family);
+}
+
+void CaptionFitTest::applicationKeepsTheUsersFont() {
+    // The dialogs and menus take the application's font: the one the platform (or its theme) gives, not the window's.
+    const QFont user = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QVERIFY(!user.family().isEmpty());
+    QCOMPARE(QApplication::font().family(), user.family());
+    QCOMPARE(QApplication::font().pointSizeF(), user.pointSizeF());
 }
 
 void CaptionFitTest::everyCaptionIsDrawnWhole_data() {

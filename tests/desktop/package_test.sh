@@ -22,10 +22,25 @@ build)
     }
     deb=$(package "$out")
     check "cpack built the package" "kestrilo_${version}_$(dpkg --print-architecture).deb" "$(basename "$deb")"
-    depends=$(dpkg-deb -f "$deb" Depends)
-    # The libraries it links, found by dpkg-shlibdeps, and the Qt parts it loads at run time.
-    for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-wayland qt6-translations-l10n; do
-        check "depends on $needed" "$needed" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -xF "$needed")"
+    depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
+    # The libraries the program links, as dpkg-shlibdeps derives them from the packaged program itself: their
+    # package names differ between releases (libqt6core6, libqt6core6t64).
+    unpacked=$out/unpacked
+    mkdir -p "$unpacked/debian"
+    dpkg-deb -x "$deb" "$unpacked"
+    printf 'Source: kestrilo\n\nPackage: kestrilo\nArchitecture: any\n' >"$unpacked/debian/control"
+    derived=$(cd "$unpacked" && dpkg-shlibdeps -O -e usr/bin/kestrilo 2>"$out/shlibdeps.log" |
+        sed -n 's/^shlibs:Depends=//p' | tr ',' '\n' | awk '{print $1}')
+    for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+        require "dpkg-shlibdeps finds the package of $library" \
+            not_empty "$(grep -xE -- "${library//+/\\+}[a-z0-9]*" <<<"$derived")"
+    done
+    while read -r needed; do
+        check "depends on $needed, as dpkg-shlibdeps derives" "$needed" "$(grep -xF -- "$needed" <<<"$depends")"
+    done <<<"$derived"
+    # The Qt parts it loads at run time.
+    for needed in qt6-wayland qt6-translations-l10n; do
+        check "depends on $needed" "$needed" "$(grep -xF -- "$needed" <<<"$depends")"
     done
     check "recommends the font the window was designed with" "fonts-wine" "$(dpkg-deb -f "$deb" Recommends)"
     finish_checks

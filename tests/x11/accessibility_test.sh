@@ -5,7 +5,9 @@
 # Generate show their results. Then with Orca, speaking through speech-dispatcher's dummy output: what Orca's debug
 # log says it spoke.
 set -uo pipefail
-# A session bus of the test's own, on which the program and the screen reader find the AT-SPI bus.
+# A session bus of the test's own, on which the program and the screen reader find the AT-SPI bus; it carries the
+# test's mark, to be ended with everything else the test started.
+source "$(dirname "$0")/../checks.sh"
 if [ -z "${KESTRILO_OWN_SESSION_BUS:-}" ]; then
     KESTRILO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
@@ -38,24 +40,34 @@ trap a11y_cleanup EXIT
 launcher=$!
 
 probe() { /usr/bin/python3 "$probe_script" "$app" "$@" 2>>"$OUT/probe.log"; }
+# AT-SPI's roles by value (AtspiRole): the same on every release, where the names a screen reader shows are not.
+role_check_box=7 role_label=29 role_push_button=43 role_radio_button=44 role_spin_button=52 role_text=61
+role_notification=101
 x11_start_program "$program"
-require "the program's controls are on the AT-SPI bus" test "$(wait_for "push button" probe role Генерировать)" = "push button"
+require "the program's controls are on the AT-SPI bus" \
+    test "$(wait_for $role_push_button probe role Генерировать)" = $role_push_button
 
 # Roles and names.
-check "the length field is named by its label (and the label itself)" label,text "$(probe role "Кол-во знаков в пароле:")"
-check "a class switch is a check box" "check box" "$(probe role Цифры)"
-check "a mode is a radio button" "radio button" "$(probe role "один пароль")"
-check "the spin button is a spin button" "spin button" "$(probe role "Знаков в пароле")"
+check "the length field is named by its label (and the label itself)" $role_label,$role_text \
+    "$(probe role "Кол-во знаков в пароле:")"
+check "a class switch is a check box" $role_check_box "$(probe role Цифры)"
+check "a mode is a radio button" $role_radio_button "$(probe role "один пароль")"
+check "the spin button is a spin button" $role_spin_button "$(probe role "Знаков в пароле")"
 check "its value is the length, from 1 to 255 in steps of 1" "1 1 255 1" "$(probe value "Знаков в пароле")"
 check "its actions increase and decrease" "Increase,Decrease" "$(probe actions "Знаков в пароле")"
 
 # The events, as they come.
-probe listen >"$OUT/events.txt" &
+# Python itself in the background, not a shell running it, so that the listener's number is the one to end.
+/usr/bin/python3 "$probe_script" "$app" listen >"$OUT/events.txt" 2>>"$OUT/probe.log" &
 listener=$!
 listening() { head -n 1 "$OUT/events.txt"; }
 require "the event listener runs" test "$(wait_for listening listening)" = listening
-spin_values() { grep '^object:property-change:accessible-value|spin button|' "$OUT/events.txt" | cut -d'|' -f5 | xargs; }
-shown_notifications() { grep '^object:state-changed:showing|notification|.*|1|' "$OUT/events.txt" | cut -d'|' -f3; }
+spin_values() {
+    grep "^object:property-change:accessible-value|$role_spin_button|" "$OUT/events.txt" | cut -d'|' -f5 | xargs
+}
+shown_notifications() {
+    grep "^object:state-changed:showing|$role_notification|.*|1|" "$OUT/events.txt" | cut -d'|' -f3
+}
 last_notification() { shown_notifications | tail -n 1; }
 
 check "the increase action steps the length up" done "$(probe do "Знаков в пароле" Increase)"
@@ -66,7 +78,12 @@ check "a value-change event for each step" "2 1" "$(wait_for "2 1" spin_values)"
 # The keys: from "свой пароль", Left over the disabled Check button onto the spin button, then Up, Up, Down.
 click_on OwnPass
 click_on OwnPass # checked and unchecked again: only the focus stays
-keys Left Up Up Down
+# Each key only once the event of the one before has come: the listener reads the value when it handles an event.
+keys Left Up
+wait_for "2 1 2" spin_values >/dev/null
+keys Up
+wait_for "2 1 2 3" spin_values >/dev/null
+keys Down
 check "Up, Up, Down on the spin button: a value-change event for each, 2, 3, 2" "2 1 2 3 2" \
     "$(wait_for "2 1 2 3 2" spin_values)"
 
@@ -98,22 +115,39 @@ printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' >"$XDG_CONFIG_HO
 orca=$!
 spoken() { sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p" "$OUT/orca.log" 2>/dev/null; }
 spoken_count() { spoken | grep -c ''; }
-heard_since() { # heard_since <lines before> <text>: whether Orca spoke the text since then, waiting up to 30 s
+# Whether one utterance since <lines before> holds <words> as whole words, with or without the utterance's final
+# period: Orca releases split, join, order and end what they say differently.
+heard_words_since() {
+    local line
+    while IFS= read -r line; do
+        case " $line " in *" $2 "*) return 0 ;; esac
+        case " ${line%.} " in *" $2 "*) return 0 ;; esac
+    done < <(spoken | tail -n +$(($1 + 1)))
+    return 1
+}
+# heard_since <lines before> <words>...: whether Orca spoke each of the words since then, in any order and in any
+# number of utterances, waiting up to 30 s.
+heard_since() {
+    local before=$1 words missing
+    shift
     for _ in $(seq 300); do
-        spoken | tail -n +$(($1 + 1)) | grep -qxF -- "$2" && { echo yes; return; }
+        missing=
+        for words in "$@"; do heard_words_since "$before" "$words" || missing=1; done
+        [ -z "$missing" ] && { echo yes; return; }
         sleep 0.1
     done
     echo no
 }
-require "Orca speaks" test "$(heard_since 0 "Screen reader on.")" = yes
+require "Orca speaks" test "$(heard_since 0 "Screen reader on")" = yes
 x11_start_program "$program"
-require "Orca presents the window" test "$(heard_since 0 "$window_caption.")" = yes
+require "Orca presents the window" test "$(heard_since 0 "$window_caption")" = yes
 
 before=$(spoken_count)
 click_on OwnPass
 click_on OwnPass
 keys Left
-require "Orca presents the spin button with the length" test "$(heard_since "$before" "Знаков в пароле 1 spin button.")" = yes
+require "Orca presents the spin button with the length" \
+    test "$(heard_since "$before" "Знаков в пароле" "spin button" 1)" = yes
 for step in Up:2 Up:3 Down:2; do
     before=$(spoken_count)
     keys "${step%:*}"
@@ -124,13 +158,13 @@ click_on OwnPass
 click_on GnrtdPass && xdotool type ab
 before=$(spoken_count)
 click_on CheckBtn
-check "Orca speaks the rating after Check" yes "$(heard_since "$before" "notification Стойкость пароля: 67%")"
+check "Orca speaks the rating after Check" yes "$(heard_since "$before" notification "Стойкость пароля: 67%")"
 before=$(spoken_count)
 click_on GenBtn
 copied_password() { click_on CopyBtn >/dev/null; clipboard; }
 password=$(copied_password)
 require "Generate made a password of 2 characters" test "${#password}" -eq 2
-check "Orca speaks the password after Generate" yes "$(heard_since "$before" "notification Пароль: $password.")"
+check "Orca speaks the password after Generate" yes "$(heard_since "$before" notification "Пароль: $password")"
 click_on ExitBtn
 check "exit ends the program" gone "$(wait_for gone program_state)"
 app=

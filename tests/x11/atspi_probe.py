@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Reads the program's accessibility tree over AT-SPI, as a screen reader does (pyatspi), for accessibility_test.sh.
 
-  atspi_probe.py <pid> role <name>            the roles of the objects so named, comma-separated, or "none"
+  atspi_probe.py <pid> role <name>            the roles of the objects so named, by their AT-SPI values (whose
+                                              English names differ between at-spi2-core releases), comma-separated
+                                              in increasing order, or "none"
   atspi_probe.py <pid> value <name>           its value: current, minimum, maximum and step, or "none"
   atspi_probe.py <pid> actions <name>         its actions' names, comma-separated
   atspi_probe.py <pid> do <name> <action>     runs the action; prints "done", or "none" when there is no such one
   atspi_probe.py <pid> listen                 until stopped, prints one line per event of the program:
-                                              type|role|name|detail1|value (a spin button's value when it is one)
+                                              type|role value|name|detail1|value (a spin button's value when it is one)
 """
 import signal
 import sys
@@ -41,7 +43,7 @@ def main():
                 if event.host_application.get_process_id() != pid:
                     return
                 source = event.source
-                role, name = source.getRoleName(), source.name
+                role, name = int(source.getRole()), source.name
                 value = ""
                 if source.getRole() == pyatspi.ROLE_SPIN_BUTTON:
                     value = number(source.queryValue().currentValue)
@@ -59,7 +61,7 @@ def main():
     if command == "role":
         app = application(pid)
         named = [] if app is None else pyatspi.findAllDescendants(app, lambda o: o is not None and o.name == sys.argv[3])
-        print(",".join(sorted({o.getRoleName() for o in named})) or "none")
+        print(",".join(str(r) for r in sorted({int(o.getRole()) for o in named})) or "none")
         return
     found = find(pid, sys.argv[3])
     if found is None:
