@@ -19,8 +19,9 @@ int RunClipboardKeeper(int argc, char* argv[]) {
     struct stat input = {};
     const std::optional<Kind> kind = KindOf(argc, argv);
     if (!kind || ::fstat(STDIN_FILENO, &input) != 0 || !S_ISSOCK(input.st_mode)) {
-        std::fprintf(stderr, "%s: %s is Kestrilo's own: it keeps a copied text on the clipboard after the window "
-                             "closes, and only the program itself starts it.\n",
+        std::fprintf(stderr,
+                     "%s: %s is Kestrilo's own: it keeps a copied text on the clipboard after the window "
+                     "closes, and only the program itself starts it.\n",
                      argv[0], Option);
         return 2;
     }
