@@ -9,10 +9,10 @@ class QMimeData;
 // always Qt's, as a data device of this program's own is always given its offer before Qt's device. A second
 // connection to the compositor is offered nothing, as it has no window with the keyboard.
 //
-// Qt gives no public access to its offer. This build reaches it through the layout of Qt 6.4's private classes,
-// checked for the Qt version and at run time (wayland_qt_offer_by_layout.cpp); a build with Qt's private Wayland
-// client headers can reach it through them, checked at compile time, in a source of its own that clipboard's
-// CMakeLists.txt chooses instead.
+// Qt gives no public access to its offer. Where Qt's private Wayland client headers are installed, the build reaches it
+// through them, checked at compile time, for the Qt version it was built with (wayland_qt_offer_private_headers.cpp);
+// without them, through the layout of Qt 6.4's private classes, checked for the Qt version and at run time
+// (wayland_qt_offer_by_layout.cpp). clipboard's CMakeLists.txt chooses one.
 namespace ui {
 
 // Whether the offer of this Qt can be reached.

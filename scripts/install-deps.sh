@@ -25,6 +25,11 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     clang libclang-rt-dev llvm)
 
+# Qt's Wayland client private headers, with the Qt GUI ones they use, where the release ships the first (Debian 13 on,
+# not Debian 12): with them the bounded Wayland paste is built against Qt's own declarations instead of reading Qt's
+# objects by their layout.
+optional_packages=(qt6-wayland-private-dev qt6-base-private-dev)
+
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") why="build and run Kestrilo" ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") why="build and test Kestrilo" ;;
@@ -40,6 +45,22 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
+optional_missing=()
+for package in "${optional_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        optional_missing+=("$package")
+    fi
+done
+# The optional packages join the install only when the release has the first of them; on a release that lacks it,
+# this runs no apt-get update while the rest is installed.
+optional_known() {
+    if [ ${#optional_missing[@]} -gt 0 ] &&
+        [ -n "$(apt-cache show --no-all-versions "${optional_packages[0]}" 2>/dev/null)" ]; then
+        missing+=("${optional_missing[@]}")
+    fi
+    optional_missing=()
+}
+[ ${#missing[@]} -eq 0 ] && optional_known
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -54,7 +75,7 @@ else
     exit 1
 fi
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
-if ! "${apt_get[@]}" update || ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; then
+if ! "${apt_get[@]}" update || ! optional_known || ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; then
     echo "Could not install the Debian packages needed to $why. As root, run: apt-get install ${missing[*]}" >&2
     exit 1
 fi

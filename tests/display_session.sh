@@ -42,7 +42,7 @@ check_true() { # check_true <what> <command...>: passes when the command succeed
 }
 
 x11_cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$app" ] && kill "$app" 2>/dev/null && kill -CONT "$app" 2>/dev/null # a stopped program ends too
     [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
     pkill -P $$ xclip 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null

@@ -13,13 +13,17 @@
 #include <QThread>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,6 +69,31 @@ bool SendAll(int socket, const QByteArray& bytes) {
     return true;
 }
 
+// A test hook, for killing the program while its keeper reads: KESTRILO_TEST_HAND_OVER_STOP=N stops the program
+// (SIGSTOP) once it has sent the length and the first N bytes of a text longer than N, whatever the machine's speed.
+// It only pauses the hand-over: SIGCONT resumes it unchanged. Where N of this text's size is not set, nothing stops.
+std::optional<qsizetype> TestStopAfter(qsizetype textSize) {
+    const char* value = std::getenv("KESTRILO_TEST_HAND_OVER_STOP");
+    if (!value)
+        return std::nullopt;
+    const std::string_view digits(value);
+    qsizetype bytes = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bytes);
+    if (error != std::errc() || end != digits.data() + digits.size() || bytes < 0 || bytes >= textSize)
+        return std::nullopt;
+    return bytes;
+}
+
+bool SendText(int socket, const QByteArray& text) {
+    const std::optional<qsizetype> stop = TestStopAfter(text.size());
+    if (!stop)
+        return SendAll(socket, text);
+    if (!SendAll(socket, text.first(*stop)))
+        return false;
+    ::raise(SIGSTOP);
+    return SendAll(socket, text.sliced(*stop));
+}
+
 // Starts this program again as the keeper, in a session of its own so that closing the terminal it was started from
 // does not end it, hands it the text as keeper_protocol.h has it, and waits until it holds the clipboard, so that the
 // clipboard is never empty in between. Whether the keeper said that it holds the clipboard.
@@ -99,7 +128,7 @@ bool StartKeeper(const QByteArray& text, Kind kind) {
     posix_spawn_file_actions_destroy(&files);
     ::close(sockets[1]);
     bool holds = false;
-    if (started == 0 && SendAll(sockets[0], LengthHeader(text.size())) && SendAll(sockets[0], text) &&
+    if (started == 0 && SendAll(sockets[0], LengthHeader(text.size())) && SendText(sockets[0], text) &&
         ::shutdown(sockets[0], SHUT_WR) == 0) {
         pollfd ready = {sockets[0], POLLIN, 0};
         char line[ReadyLine.size()];

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +14,17 @@
 namespace ui::keeper {
 
 int RunClipboardKeeper(int argc, char* argv[]) {
-    // Only this program starts the keeper, with the text on a socket; given anything else, the option does nothing.
+    // Only this program starts the keeper, with the text on a socket; given anything else, the option does nothing
+    // but say what it is for.
     struct stat input = {};
     const std::optional<Kind> kind = KindOf(argc, argv);
-    if (!kind || ::fstat(STDIN_FILENO, &input) != 0 || !S_ISSOCK(input.st_mode))
+    if (!kind || ::fstat(STDIN_FILENO, &input) != 0 || !S_ISSOCK(input.st_mode)) {
+        std::fprintf(stderr,
+                     "%s: %s is Kestrilo's own: it keeps a copied text on the clipboard after the window "
+                     "closes, and only the program itself starts it.\n",
+                     argv[0], Option);
         return 2;
+    }
     const std::optional<QByteArray> text = ReadAnnouncedText([](char* buffer, std::int64_t capacity) {
         for (;;) {
             const ssize_t part = ::read(STDIN_FILENO, buffer, static_cast<size_t>(capacity));

@@ -3,6 +3,7 @@
 #include "clipboard/clipboard_facts.h"
 #include "clipboard/keeper/keeper_protocol.h"
 
+#include "ext-data-control-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
@@ -25,7 +26,94 @@ bool IsTextType(const char* type) {
     return false;
 }
 
+// The two data-control protocols have the same requests and events under different names: each is described to
+// SelectionThrough by the names of its generated code, whose prefix is the protocol's.
+#define KESTRILO_DATA_CONTROL(Name, prefix)                                                                            \
+    struct Name {                                                                                                      \
+        using Manager = prefix##_manager_v1;                                                                           \
+        using Device = prefix##_device_v1;                                                                             \
+        using Source = prefix##_source_v1;                                                                             \
+        using Offer = prefix##_offer_v1;                                                                               \
+        using DeviceListener = prefix##_device_v1_listener;                                                            \
+        using SourceListener = prefix##_source_v1_listener;                                                            \
+        static constexpr const wl_interface* ManagerInterface = &prefix##_manager_v1_interface;                        \
+        static constexpr auto GetDevice = prefix##_manager_v1_get_data_device;                                         \
+        static constexpr auto CreateSource = prefix##_manager_v1_create_data_source;                                   \
+        static constexpr auto DestroyManager = prefix##_manager_v1_destroy;                                            \
+        static constexpr auto AddDeviceListener = prefix##_device_v1_add_listener;                                     \
+        static constexpr auto SetSelection = prefix##_device_v1_set_selection;                                         \
+        static constexpr auto DestroyDevice = prefix##_device_v1_destroy;                                              \
+        static constexpr auto AddSourceListener = prefix##_source_v1_add_listener;                                     \
+        static constexpr auto OfferType = prefix##_source_v1_offer;                                                    \
+        static constexpr auto DestroySource = prefix##_source_v1_destroy;                                              \
+        static constexpr auto DestroyOffer = prefix##_offer_v1_destroy;                                                \
+    }
+KESTRILO_DATA_CONTROL(ExtDataControl, ext_data_control);
+KESTRILO_DATA_CONTROL(WlrDataControl, zwlr_data_control);
+#undef KESTRILO_DATA_CONTROL
+
 } // namespace
+
+class WaylandClipboardKeeper::Selection {
+public:
+    virtual ~Selection() = default;
+};
+
+// Takes the clipboard through the protocol's manager, with the text in each text format and the secret mark; the
+// keeper learns of each paste and of the end of its hold through the source and the device.
+template <typename Protocol> class WaylandClipboardKeeper::SelectionThrough final : public Selection {
+public:
+    explicit SelectionThrough(WaylandClipboardKeeper& keeper, std::uint32_t name) {
+        static constexpr typename Protocol::SourceListener sourceListener = {
+            [](void* data, typename Protocol::Source*, const char* type, int32_t pipe) {
+                static_cast<WaylandClipboardKeeper*>(data)->Send(type, pipe);
+            },
+            [](void* data, typename Protocol::Source*) {
+                static_cast<WaylandClipboardKeeper*>(data)->cancelled_ = true;
+            },
+        };
+        // The offers of the clipboard, this keeper's own among them, are never read.
+        static constexpr typename Protocol::DeviceListener deviceListener = {
+            [](void*, typename Protocol::Device*, typename Protocol::Offer*) {},
+            [](void*, typename Protocol::Device*, typename Protocol::Offer* offer) {
+                if (offer)
+                    Protocol::DestroyOffer(offer);
+            },
+            [](void* data, typename Protocol::Device*) {
+                static_cast<WaylandClipboardKeeper*>(data)->cancelled_ = true;
+            },
+            [](void*, typename Protocol::Device*, typename Protocol::Offer* offer) {
+                if (offer)
+                    Protocol::DestroyOffer(offer);
+            },
+        };
+        manager_ = static_cast<typename Protocol::Manager*>(
+            wl_registry_bind(keeper.registry_, name, Protocol::ManagerInterface, 1));
+        device_ = Protocol::GetDevice(manager_, keeper.seat_);
+        Protocol::AddDeviceListener(device_, &deviceListener, &keeper);
+        source_ = Protocol::CreateSource(manager_);
+        Protocol::AddSourceListener(source_, &sourceListener, &keeper);
+        // Each text format gets the text in UTF-8, as from wl-copy.
+        for (const TextFormat& format : TextFormats)
+            Protocol::OfferType(source_, format.name);
+        Protocol::OfferType(source_, SecretMarkType);
+        Protocol::SetSelection(device_, source_);
+    }
+
+    ~SelectionThrough() override {
+        Protocol::DestroySource(source_);
+        Protocol::DestroyDevice(device_);
+        Protocol::DestroyManager(manager_);
+    }
+
+    SelectionThrough(const SelectionThrough&) = delete;
+    SelectionThrough& operator=(const SelectionThrough&) = delete;
+
+private:
+    typename Protocol::Manager* manager_ = nullptr;
+    typename Protocol::Device* device_ = nullptr;
+    typename Protocol::Source* source_ = nullptr;
+};
 
 bool WaylandClipboardKeeper::CompositorOffersDataControl() {
     WaylandClipboardKeeper probe{std::string()};
@@ -46,12 +134,7 @@ WaylandClipboardKeeper::WaylandClipboardKeeper(std::string text) : text_(std::mo
 WaylandClipboardKeeper::~WaylandClipboardKeeper() {
     for (const Transfer& transfer : transfers_)
         ::close(transfer.pipe);
-    if (source_)
-        zwlr_data_control_source_v1_destroy(source_);
-    if (device_)
-        zwlr_data_control_device_v1_destroy(device_);
-    if (manager_)
-        zwlr_data_control_manager_v1_destroy(manager_);
+    selection_.reset();
     if (seat_)
         wl_seat_destroy(seat_);
     if (registry_)
@@ -65,12 +148,12 @@ bool WaylandClipboardKeeper::Connect() {
         [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
             auto* self = static_cast<WaylandClipboardKeeper*>(data);
             // The first seat: the one whose clipboard the session's programs share.
-            if (!self->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0) {
+            if (!self->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0)
                 self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-            } else if (!self->manager_ && std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
-                self->manager_ = static_cast<zwlr_data_control_manager_v1*>(
-                    wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
-            }
+            else if (std::strcmp(interface, ExtDataControl::ManagerInterface->name) == 0)
+                self->extManager_ = name;
+            else if (std::strcmp(interface, WlrDataControl::ManagerInterface->name) == 0)
+                self->wlrManager_ = name;
         },
         [](void*, wl_registry*, uint32_t) {},
     };
@@ -79,49 +162,28 @@ bool WaylandClipboardKeeper::Connect() {
         return false;
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &registryListener, this);
-    return wl_display_roundtrip(display_) >= 0 && seat_ && manager_;
+    return wl_display_roundtrip(display_) >= 0 && seat_ && (extManager_ || wlrManager_);
+}
+
+void WaylandClipboardKeeper::Send(const char* type, int pipe) {
+    Transfer transfer{pipe, std::strcmp(type, SecretMarkType) == 0 ? SecretMarkValue : "", 0};
+    if (IsTextType(type))
+        transfer.bytes = text_;
+    // The keeper serves every paste at once; a program that stops reading holds up none of the others.
+    ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) | O_NONBLOCK);
+    if (Write(transfer))
+        ::close(pipe);
+    else
+        transfers_.push_back(std::move(transfer));
 }
 
 bool WaylandClipboardKeeper::Hold() {
-    static constexpr zwlr_data_control_source_v1_listener sourceListener = {
-        [](void* data, zwlr_data_control_source_v1*, const char* type, int32_t pipe) {
-            auto* self = static_cast<WaylandClipboardKeeper*>(data);
-            Transfer transfer{pipe, std::strcmp(type, SecretMarkType) == 0 ? SecretMarkValue : "", 0};
-            if (IsTextType(type))
-                transfer.bytes = self->text_;
-            // The keeper serves every paste at once; a program that stops reading holds up none of the others.
-            ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) | O_NONBLOCK);
-            if (Write(transfer))
-                ::close(pipe);
-            else
-                self->transfers_.push_back(std::move(transfer));
-        },
-        [](void* data, zwlr_data_control_source_v1*) { static_cast<WaylandClipboardKeeper*>(data)->cancelled_ = true; },
-    };
-    // The offers of the clipboard, this keeper's own among them, are never read.
-    static constexpr zwlr_data_control_device_v1_listener deviceListener = {
-        [](void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {},
-        [](void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
-            if (offer)
-                zwlr_data_control_offer_v1_destroy(offer);
-        },
-        [](void* data, zwlr_data_control_device_v1*) { static_cast<WaylandClipboardKeeper*>(data)->cancelled_ = true; },
-        [](void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
-            if (offer)
-                zwlr_data_control_offer_v1_destroy(offer);
-        },
-    };
     if (!Connect())
         return false;
-    device_ = zwlr_data_control_manager_v1_get_data_device(manager_, seat_);
-    zwlr_data_control_device_v1_add_listener(device_, &deviceListener, this);
-    source_ = zwlr_data_control_manager_v1_create_data_source(manager_);
-    zwlr_data_control_source_v1_add_listener(source_, &sourceListener, this);
-    // Each text format gets the text in UTF-8, as from wl-copy.
-    for (const TextFormat& format : TextFormats)
-        zwlr_data_control_source_v1_offer(source_, format.name);
-    zwlr_data_control_source_v1_offer(source_, SecretMarkType);
-    zwlr_data_control_device_v1_set_selection(device_, source_);
+    if (extManager_)
+        selection_ = std::make_unique<SelectionThrough<ExtDataControl>>(*this, extManager_);
+    else
+        selection_ = std::make_unique<SelectionThrough<WlrDataControl>>(*this, wlrManager_);
     return wl_display_roundtrip(display_) >= 0 && !cancelled_;
 }
 

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
-struct zwlr_data_control_manager_v1;
-struct zwlr_data_control_device_v1;
-struct zwlr_data_control_source_v1;
 
 namespace ui::keeper {
 
 // The clipboard keeper on Wayland, where a compositor that drops the clipboard of a program that has ended (sway and
-// other wlroots compositors, KWin without Klipper) offers the data-control protocol: with it a program that has no
-// window and no key press to show for it may hold the clipboard. Compositors without it (Weston, mutter) keep an
-// ended program's clipboard themselves. It holds the text until another program takes the clipboard, and gives it
-// to any program that pastes, marked as a secret for clipboard histories.
+// other wlroots compositors, KWin without Klipper) offers a data-control protocol: with it a program that has no
+// window and no key press to show for it may hold the clipboard. The standard one (ext_data_control_manager_v1) where
+// the compositor offers it, wlroots' own (zwlr_data_control_manager_v1), which it replaces, otherwise. Compositors
+// without either (Weston, mutter) keep an ended program's clipboard themselves. It holds the text until another program
+// takes the clipboard, and gives it to any program that pastes, marked as a secret for clipboard histories.
 class WaylandClipboardKeeper {
 public:
     // Whether the compositor of this session (WAYLAND_DISPLAY) offers data-control.
@@ -46,8 +46,14 @@ private:
         std::size_t written = 0;
     };
 
+    // The clipboard as held through one data-control protocol, in wayland_clipboard_keeper.cpp.
+    class Selection;
+    template <typename Protocol> class SelectionThrough;
+
     // Connects and finds the seat and data-control; whether the compositor offers both.
     bool Connect();
+    // A paste of the format into the pipe: the text, the secret mark or nothing.
+    void Send(const char* type, int pipe);
     // Writes what the pipe takes now; whether the transfer has ended.
     static bool Write(Transfer& transfer);
 
@@ -55,9 +61,10 @@ private:
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
-    zwlr_data_control_manager_v1* manager_ = nullptr;
-    zwlr_data_control_device_v1* device_ = nullptr;
-    zwlr_data_control_source_v1* source_ = nullptr;
+    // The names of the compositor's data-control globals; 0 for one it does not offer.
+    std::uint32_t extManager_ = 0;
+    std::uint32_t wlrManager_ = 0;
+    std::unique_ptr<Selection> selection_;
     bool cancelled_ = false;
     std::vector<Transfer> transfers_;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program's command line: --help and --version answer with status 0 without any display; every other argument
-# is ignored and the window starts.
+# The program's command line: --help and --version answer with status 0 without any display; the keeper's option
+# given by hand says what it is for; every other argument is ignored and the window starts.
 #   command_line_test.sh <kestrilo>
 set -uo pipefail
 program=$1
@@ -30,6 +30,15 @@ check "no display: status 1 and why" "1 kestrilo: there is no graphical session 
 DISPLAY nor WAYLAND_DISPLAY is set)." "$no_session"
 check "no display, in Russian" "1 kestrilo: окно открыть негде: нет графического сеанса (не заданы ни DISPLAY, ни \
 WAYLAND_DISPLAY)." "$(XDG_RUNTIME_DIR=$runtime answer ru_RU.UTF-8 -x)"
+rm -rf "$runtime"
+
+# The keeper's option given by hand, with no text on a socket: it says what it is for, starts nothing, and fails.
+runtime=$(mktemp -d)
+for kind in "" x11; do
+    check "--keep-clipboard $kind by hand: status 2 and why" \
+        "2 $program: --keep-clipboard is Kestrilo's own: it keeps a copied text on the clipboard after the window \
+closes, and only the program itself starts it." "$(XDG_RUNTIME_DIR=$runtime answer C.UTF-8 --keep-clipboard $kind </dev/null)"
+done
 rm -rf "$runtime"
 
 # Other arguments are ignored: the program starts its window (here on Qt's offscreen platform) and runs until asked

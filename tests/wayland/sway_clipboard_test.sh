@@ -5,11 +5,15 @@
 # display of its own (its X11 backend gives it a seat, and xdotool's clicks reach the program through it); the program
 # runs on sway with no X display; wl-copy and wl-paste stand for the other programs. sway refuses to run as root: run
 # as root, the test makes a user of its own for sway and its programs, and removes it at the end.
-#   sway_clipboard_test.sh <kestrilo> <output folder>
+# With "ext", the same on a sway that offers the standard data-control protocol (ext_data_control_manager_v1, besides
+# wlroots' own), where the keeper must hold the clipboard through it; sway then logs the requests of its programs
+# (WAYLAND_DEBUG), and the test is skipped (77) where sway does not offer it.
+#   sway_clipboard_test.sh <kestrilo> <output folder> [ext]
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
+ext=${3:-}
 
 test_user=
 as_user=() # runs a command as the user sway runs as, with the session's environment only
@@ -62,7 +66,9 @@ cp "$program" "$XDG_RUNTIME_DIR/kestrilo"
 [ -n "$test_user" ] && chown "$test_user:" "$XDG_RUNTIME_DIR/sway.config" "$XDG_RUNTIME_DIR/kestrilo"
 program=$XDG_RUNTIME_DIR/kestrilo
 # The pixman renderer draws without a GPU.
-"${as_user[@]}" "${session_env[@]}" "DISPLAY=$x_display" WLR_BACKENDS=x11 WLR_RENDERER=pixman \
+sway_debug=()
+[ -n "$ext" ] && sway_debug=(WAYLAND_DEBUG=server)
+"${as_user[@]}" "${session_env[@]}" "${sway_debug[@]}" "DISPLAY=$x_display" WLR_BACKENDS=x11 WLR_RENDERER=pixman \
     sway -c "$XDG_RUNTIME_DIR/sway.config" >"$OUT/sway.log" 2>&1 &
 sway=$!
 for _ in $(seq 100); do
@@ -106,6 +112,15 @@ start_program() { # sets app, left and top
 
 # --- A copy survives Выход, kept by the keeper, until another program replaces it.
 start_program
+if [ -n "$ext" ]; then
+    # sway's log names the globals it announced to the program, the seat among them.
+    require "sway logs the globals it announces" \
+        grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "wl_seat"' "$OUT/sway.log"
+    if ! grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "ext_data_control_manager_v1"' "$OUT/sway.log"; then
+        echo "SKIP: this sway ($(sway --version 2>&1)) offers no ext_data_control_manager_v1"
+        exit 77
+    fi
+fi
 # Twelve characters with the spin button's upper half, as on Weston.
 for _ in $(seq 11); do click_on SpinUp; done
 click_on GenBtn
@@ -115,12 +130,18 @@ password=$(clipboard)
 check "the 11 clicks on the spin button's upper half reached it: 12 characters" 12 "${#password}"
 require "a password was copied" not_empty "$password"
 before=$(keepers)
+[ -n "$ext" ] && logged=$(wc -l <"$OUT/sway.log")
 click_on ExitBtn
 require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone
 app=
 keeper=$(new_keeper "$before")
 require "a keeper of ours holds the clipboard on sway" not_empty "$keeper"
 check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
+if [ -n "$ext" ]; then
+    # Since Выход only the keeper has taken the clipboard.
+    check "the keeper took the clipboard through ext-data-control" ext "$(tail -n "+$logged" "$OUT/sway.log" |
+        grep -Eo '(ext|zwlr)_data_control_device_v1[@#][0-9]+\.set_selection\([a-z_]+' | cut -d_ -f1 | sort -u)"
+fi
 check "the keeper offers it as a secret to clipboard histories" secret \
     "$(clipboard x-kde-passwordManagerHint)"
 copy_as_other_program "another program"

@@ -16,8 +16,8 @@ OUT=$2
 weston_on_xvfb
 
 holders=() # the test's wl-copy processes (a process group as -<its id>), continued and ended, the last first
-# The slow holder's text; wl-copy keeps a copy under the file's name in a folder of its own in /tmp (slow_copy),
-# left behind when it is ended.
+# The slow holder's text; wl-copy may keep a copy in a folder of its own in /tmp (slow_copy), left behind when it is
+# ended.
 slow_text=$OUT/kestrilo-slow-holder-$$.txt
 slow_copy=
 holders_cleanup() {
@@ -43,11 +43,12 @@ box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -qF "top-lev
 box_state() { box_shown && echo shown || echo none; }
 box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
 # boxes: how many error boxes the program has made so far (each gets the application title).
-boxes() { grep -- '-> xdg_toplevel@[0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
-receives() { grep -c -- '-> wl_data_offer@[0-9]*\.receive(' "$OUT/program.log"; } # what it asked of holders
+boxes() { grep -- '-> xdg_toplevel[@#][0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
+receives() { grep -c -- '-> wl_data_offer[@#][0-9]*\.receive(' "$OUT/program.log"; } # what it asked of holders
 # box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
 # closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
 # compositor's pings came and how many it left unanswered.
+# The log names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 (Debian 13).
 # The log (WAYLAND_DEBUG) stamps each line "[%7u.%03u]", in ms of a 32-bit clock of microseconds: padded with spaces
 # below a million, and back to 0 every 4295 s.
 log_times='
@@ -62,11 +63,11 @@ log_times='
     { time = stamp() }'
 box_facts() {
     awk -v n="$1" -v box_title="$box_title" "$log_times"'
-        / -> xdg_popup@[0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
-        / -> wl_data_offer@[0-9]+\.receive\(/ { asked++ }
-        / xdg_wm_base@[0-9]+\.ping\(/ && asked { pings++ }
-        / -> xdg_wm_base@[0-9]+\.pong\(/ && asked { pongs++ }
-        / -> xdg_toplevel@[0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
+        / -> xdg_popup[@#][0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
+        / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked++ }
+        / xdg_wm_base[@#][0-9]+\.ping\(/ && asked { pings++ }
+        / -> xdg_wm_base[@#][0-9]+\.pong\(/ && asked { pongs++ }
+        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
             printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
             exit
         }' "$OUT/program.log"
@@ -134,8 +135,8 @@ require "the paste asked the new holder" test "$(wait_for $((before + 1)) receiv
 # ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
 # would refuse for 5 s
 since_silence=$(awk -v box_title="$box_title" "$log_times"'
-    / -> xdg_toplevel@[0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
-    / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
+    / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
+    / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked = time }
     END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
     test "$since_silence" -lt 5000
@@ -154,14 +155,15 @@ check "the new holder's paste showed no error box" 2 "$(boxes)"
 # A holder that never leaves its text unsent for a second, but sends 64 MiB in bursts of 10 ms every 0.45 s: the
 # paste gives up after its 2 s in all, with the error box, having read part of the text.
 head -c $((64 << 20)) /dev/zero | tr '\0' x >"$slow_text"
+copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; }
+folders_before=$(copy_folders)
 setsid wl-copy --foreground <"$slow_text" 2>/dev/null &
 slow=$!
 holders+=("-$slow")
 slow_length() { clipboard | wc -c; }
 require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
-slow_copy=$(ls -d /tmp/wl-copy-buffer-*/"${slow_text##*/}" 2>/dev/null | head -n 1)
-slow_copy=${slow_copy%/*}
-require "wl-copy's copy of the slow holder's text is found" not_empty "$slow_copy"
+# The folder of its copy, where this version of wl-copy makes one.
+slow_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
 # Stops and continues the holder's process group, where it may serve a paste from a process of its own.
 python3 -c '
 import os, signal, sys, time
@@ -203,13 +205,13 @@ before=$(receives)
 keys shift+Insert
 click_on CopyBtn
 require "the field's paste asked the holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
-copies() { grep -c -- '-> wl_data_device_manager@[0-9]*\.create_data_source(' "$OUT/program.log"; }
+copies() { grep -c -- '-> wl_data_device_manager[@#][0-9]*\.create_data_source(' "$OUT/program.log"; }
 copied_before=$(copies)
 require "the Копировать clicked during the paste copied" test "$(wait_for $((copied_before + 1)) copies)" = \
     $((copied_before + 1))
 field_wait=$(awk "$log_times"'
-    / -> wl_data_offer@[0-9]+\.receive\(/ { asked = time }
-    / -> wl_data_device_manager@[0-9]+\.create_data_source\(/ { copied = time }
+    / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked = time }
+    / -> wl_data_device_manager[@#][0-9]+\.create_data_source\(/ { copied = time }
     END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
 echo "the field's paste: the copy $field_wait ms after the holder was asked"
 check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \

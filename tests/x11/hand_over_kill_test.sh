@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The program killed while it hands a large copy over to its keeper: the clipboard then holds the whole copy or
-# nothing of the program's, never a part of it (a password cut short would pass for a whole one). A list of 9,999
-# passwords of 255 characters is copied, Выход clicked, and the program killed the moment its keeper starts, while it
-# is still sending; several times, so that a part would show.
+# The program killed while it hands a large copy over to its keeper: the clipboard then holds nothing of the
+# program's, never a part of the copy (a password cut short would pass for a whole one). A list of 9,999 passwords of
+# 255 characters is copied and Выход clicked, with the program's test hook set to stop it once it has sent the length
+# and a part of the text; the keeper reads what was sent, and the program is killed. At a quarter, a half and three
+# quarters of the text, far from the few kilobytes the keeper reads from other files as it starts, so that what it read
+# tells a part of the text from the whole.
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
 program=$1 X11_TOOLS=$2 OUT=$3
 x11_start_display # the program is started in each round
 
-rounds=6
 list_bytes=$((9999 * (255 + 2)))
+header_bytes=8 # the length the program sends before the text
+cuts=($((list_bytes / 4)) $((list_bytes / 2)) $((3 * list_bytes / 4)))
 copied_bytes() { clipboard | wc -c; }
 # The whole of a large clipboard, read once, with time to spare on a busy machine.
 read_clipboard() { timeout 20 xclip -o -selection clipboard >"$OUT/clipboard" 2>/dev/null; }
@@ -23,10 +26,32 @@ keeper_started() {
     done
     [ -n "$keeper" ]
 }
+# Whether the program has stopped itself (the hook) within 20 s, read from /proc as above.
+program_stopped() {
+    local stat deadline=$((SECONDS + 20))
+    while ((SECONDS < deadline)); do
+        read -r stat 2>/dev/null <"/proc/$app/stat" || return 1
+        [[ ${stat##*) } == T* ]] && return 0
+    done
+    return 1
+}
+read_bytes() { sed -n 's/^rchar: //p' "/proc/$keeper/io" 2>/dev/null; } # all the keeper has read, from any file
+# Whether the keeper has read at least the given bytes within 20 s; sets keeper_read.
+keeper_read_at_least() {
+    local deadline=$((SECONDS + 20))
+    keeper_read=0
+    while ((SECONDS < deadline)) && process_running "$keeper"; do
+        keeper_read=$(read_bytes)
+        ((${keeper_read:-0} >= $1)) && return 0
+    done
+    return 1
+}
 
 outcomes=()
-for round in $(seq "$rounds"); do
-    x11_start_program "$program"
+round=0
+for cut in "${cuts[@]}"; do
+    round=$((round + 1))
+    KESTRILO_TEST_HAND_OVER_STOP=$cut x11_start_program "$program"
     click_on PassList
     require "round $round: the list mode is shown" window_sized list
     click_on PassLength && xdotool key ctrl+a type 255
@@ -44,6 +69,11 @@ for round in $(seq "$rounds"); do
     xdotool mousemove --window "$window" "$px" "$py" click 1 & # watched for at once, while xdotool ends
     require "round $round: the keeper started" keeper_started
     wait $!
+    require "round $round: the program stopped in its hand-over, after $cut bytes of the text" program_stopped
+    require "round $round: the keeper read what was sent" keeper_read_at_least $((header_bytes + cut))
+    # The program, stopped, cannot send more: the keeper has read the cut and never the whole text.
+    check "round $round: killed mid-send, the keeper having read $keeper_read bytes (the length and $cut of the \
+$list_bytes bytes, and the files it started with)" yes "$( ((keeper_read < header_bytes + list_bytes)) && echo yes || echo no)"
     kill -KILL "$app"
     wait "$app" 2>/dev/null
     app=
@@ -61,9 +91,12 @@ for round in $(seq "$rounds"); do
     else
         outcomes+=("part($(wc -c <"$OUT/clipboard"))")
     fi
+    check "round $round: the keeper, given a cut text, ended" gone "$(process_state "$keeper")"
+    check "round $round: after the kill the clipboard holds nothing" nothing "${outcomes[-1]}"
+    process_running "$keeper" && kill -KILL "$keeper"
 done
 echo "after each kill the clipboard held: ${outcomes[*]}"
 parts=$(printf '%s\n' "${outcomes[@]}" | grep -c '^part')
-check "killed during the hand-over, $rounds times: never a part of the copy on the clipboard" 0 "$parts"
+check "killed during the hand-over, ${#cuts[@]} times: never a part of the copy on the clipboard" 0 "$parts"
 
 finish_checks
