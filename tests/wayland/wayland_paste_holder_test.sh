@@ -4,7 +4,8 @@
 # open clipboard." in the error box; a second press right after says so again without asking the holder again; once
 # another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that sends
 # its text in bursts, never a second apart, is given up after the same 2 s in all, by Вставить and by the password
-# field's own paste key, which gives up silently. Weston runs as a window on an Xvfb display of its own (see
+# field's own paste key, which gives up silently; a holder that offers more than 128 MiB is read no further than that, and
+# the paste says so with the error box. Weston runs as a window on an Xvfb display of its own (see
 # wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and continued over and over the
 # slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked
 # of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
@@ -20,6 +21,8 @@ holders=() # the test's wl-copy processes (a process group as -<its id>), contin
 # ended.
 slow_text=$OUT/kestrilo-slow-holder-$$.txt
 slow_copy=
+huge_text=
+huge_copy=
 holders_cleanup() {
     local i
     for ((i = ${#holders[@]} - 1; i >= 0; i--)); do
@@ -28,7 +31,8 @@ holders_cleanup() {
     done
     x11_cleanup
     [[ $slow_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$slow_copy"
-    rm -f "$slow_text"
+    [[ $huge_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$huge_copy"
+    rm -f "$slow_text" "$huge_text"
 }
 trap holders_cleanup EXIT
 
@@ -122,13 +126,17 @@ check "the second press took under a quarter of the first's wait ($again ms agai
 keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none
 
-# Another program takes the clipboard from the silent one.
+# Another program takes the clipboard from the silent one. The program's log tells when the compositor has offered it
+# the new holder's text: asking a client of its own (wl-paste) would take the focus and some seconds under load, of the
+# 5 s the silent holder is remembered.
+offers() { grep -v -- ' -> ' "$OUT/program.log" | grep -- ' wl_data_device[@#][0-9]*\.selection(' | grep -cv 'nil)'; }
+offered_before=$(offers)
+new_offer() { [ "$(offers)" -gt "$offered_before" ] && echo yes || echo no; }
 kill -CONT "$holder"
 kill "$holder" 2>/dev/null
 wl-copy --foreground "$(printf 'live1\nlive2')" 2>/dev/null &
 holders+=($!)
-require "the new holder holds the clipboard" test "$(wait_for "$(printf 'live1\nlive2')" clipboard)" = \
-    "$(printf 'live1\nlive2')"
+require "the program is offered the new holder's text" test "$(wait_for yes new_offer)" = yes
 before=$(receives)
 paste_in_list
 require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
@@ -217,5 +225,44 @@ echo "the field's paste: the copy $field_wait ms after the holder was asked"
 check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
     "$([ "$field_wait" -le 2500 ] && echo yes || echo no)"
 check "the field's paste showed no error box" 3 "$(boxes)"
+
+# A holder that offers more than 128 MiB, and sends it fast: Вставить stops reading once 128 MiB have come and says so
+# with the error box, rather than taking the whole text; the list stays as it was.
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+kill "$bursts" 2>/dev/null
+kill -CONT -- "-$slow" 2>/dev/null
+kill -- "-$slow" 2>/dev/null
+click_on PassList
+list_mode=1
+require "the own-password mode's list is shown again" window_sized list
+context_menu_select_all
+click_on CopyBtn
+list_before=$(clipboard | shown)
+require "the list's text is copied" not_empty "$list_before"
+huge_text=$OUT/kestrilo-huge-holder-$$.txt
+head -c $((160 << 20)) /dev/zero | tr '\0' y >"$huge_text"
+folders_before=$(copy_folders)
+offered_before=$(offers)
+setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
+holders+=("-$!")
+require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
+huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
+before=$(read_bytes)
+asked_before=$(receives)
+paste_in_list
+require "the 160 MiB paste shows the error box" test "$(wait_for 4 boxes)" = 4
+read_mib=$((($(read_bytes) - before) >> 20))
+echo "a 160 MiB holder: $read_mib MiB read"
+require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
+# The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.
+require "the paste read up to the bound ($read_mib MiB)" test "$read_mib" -ge 128
+check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+context_menu_select_all
+click_on CopyBtn
+list_copied() { clipboard | shown; }
+check "the list is as it was before the refused paste" "$list_before" "$(wait_for "$list_before" list_copied)"
 
 finish_checks
