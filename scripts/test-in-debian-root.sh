@@ -141,6 +141,9 @@ if [ ! -e "$made" ]; then
     # Installs inside the root start no services.
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod +x "$root/usr/sbin/policy-rc.d"
+    # The root holds nothing that must survive a power cut (a root left half-made is made again), so dpkg skips its
+    # syncs: installing the test packages takes minutes less.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/kestrilo-unsafe-io"
     printf 'deb %s %s main\n' "$mirror" "$suite" >"$root/etc/apt/sources.list"
     rm -f "$root"/etc/apt/sources.list.d/*
     # This machine's apt settings for checking a release's dates, as a mirror that is a snapshot needs them.
