@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # A long fuzzing campaign, by hand after the test command: each target in turn, one process at a time, for the given
-# minutes from its kept corpus (CPU minutes where the machine is otherwise idle; the summary gives the CPU time
-# taken); then the inputs that reach new coverage are merged into the kept corpus (tests/fuzz/corpus/<target>/), and
+# CPU minutes from its kept corpus (on a busy machine, or at a low priority, that takes longer on the clock); then the inputs that reach new coverage are merged into the kept corpus (tests/fuzz/corpus/<target>/), and
 # a coverage build replays everything to report, per target, the runs, the edges reached and the lines of the
 # target's own code left uncovered (llvm-cov). A finding stops the campaign with its input.
 #   fuzz-campaign.sh [minutes per target, 30] [target...]
@@ -34,6 +33,10 @@ bash scripts/fuzz.sh build build-fuzz-coverage coverage
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 export ASAN_OPTIONS="abort_on_error=1:allocator_may_return_null=0"
 
+hz=$(getconf CLK_TCK)
+interrupted=72
+fuzzer=
+trap '[ -z "$fuzzer" ] || kill "$fuzzer" 2>/dev/null' EXIT
 summary=build-fuzz/campaign/summary.txt
 mkdir -p build-fuzz/campaign
 : >"$summary"
@@ -41,16 +44,29 @@ for target in "${targets[@]}"; do
     binary="build-fuzz/tests/fuzz/$target"
     work="build-fuzz/campaign/$target"
     mkdir -p "$work/corpus" "$work/artifacts"
-    options=(-max_total_time=$((minutes * 60)) -max_len=4096 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1
-        -artifact_prefix="$work/artifacts/")
+    # The clock's bound only ends a campaign that gets under a sixth of a processor.
+    options=(-interrupt_exit_code=$interrupted -max_total_time=$((minutes * 60 * 6)) -max_len=4096 -timeout=20
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/artifacts/")
     [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
     echo "$target: fuzzing for $minutes CPU minutes"
     status=0
-    TIMEFORMAT='%U %S'
-    { time "$binary" "${options[@]}" "$work/corpus" "tests/fuzz/corpus/$target" >"$work/log" 2>&1 || status=$?; } \
-        2>"$work/cpu"
-    read -r user system <"$work/cpu"
-    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.0f", u + s }')
+    "$binary" "${options[@]}" "$work/corpus" "tests/fuzz/corpus/$target" >"$work/log" 2>&1 &
+    fuzzer=$!
+    # Its CPU time, read every few seconds; once it has had its minutes it is interrupted, which libFuzzer answers
+    # with its final figures and its interrupt status.
+    ticks=0
+    while ticks_now=$(awk '{ print $14 + $15 }' "/proc/$fuzzer/stat" 2>/dev/null) && [ -n "$ticks_now" ]; do
+        ticks=$ticks_now
+        if [ "$ticks" -ge $((minutes * 60 * hz)) ]; then
+            kill -INT "$fuzzer"
+            break
+        fi
+        sleep 2
+    done
+    wait "$fuzzer" || status=$?
+    fuzzer=
+    [ $status -ne "$interrupted" ] || status=0
+    cpu=$((ticks / hz))
     for input in "$work/artifacts"/*; do
         [ -f "$input" ] || continue
         echo "$target: finding $(basename "$input"), in hexadecimal:"
