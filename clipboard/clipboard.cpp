@@ -10,8 +10,11 @@ namespace ui {
 
 namespace {
 
-// Another program's text with its lone LF line ends as CR LF, as the paste splits lines at CR.
+// Another program's text with its lone LF line ends as CR LF, as the paste splits lines at CR. A text without LF is
+// left as it is: a field's paste of many megabytes, refused as too long, is not held up converting it.
 QString FromOtherProgram(const QString& text) {
+    if (!text.contains(u'\n'))
+        return text;
     const std::string converted = engine::WithCrLfLineEnds(text.toStdString());
     return QString::fromStdString(converted);
 }
