@@ -30,6 +30,10 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
 # objects by their layout.
 optional_packages=(qt6-wayland-private-dev qt6-base-private-dev)
 
+# Packages a release may lack, installed where it has them: Debian testing has at times had no Wine, and so no
+# fonts-wine; without Tahoma the window takes the fallback font that shows its captions whole.
+release_may_lack=(fonts-wine)
+
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") why="build and run Kestrilo" ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") why="build and test Kestrilo" ;;
@@ -60,6 +64,21 @@ optional_known() {
     fi
     optional_missing=()
 }
+# Leaves out of the install what the release lacks of release_may_lack, saying so.
+available_known() {
+    local package kept=()
+    for package in "${missing[@]}"; do
+        if [[ " ${release_may_lack[*]} " == *" $package "* ]] &&
+            [ -z "$(apt-cache show --no-all-versions "$package" 2>/dev/null)" ]; then
+            echo "This Debian release has no package $package; going on without it."
+            continue
+        fi
+        kept+=("$package")
+    done
+    missing=("${kept[@]}")
+}
+# Where apt's lists are already here, what the release lacks is known without root.
+compgen -G '/var/lib/apt/lists/*_Packages' >/dev/null && available_known
 [ ${#missing[@]} -eq 0 ] && optional_known
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -75,7 +94,8 @@ else
     exit 1
 fi
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
-if ! "${apt_get[@]}" update || ! optional_known || ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; then
+if ! "${apt_get[@]}" update || ! optional_known || ! available_known ||
+    { [ ${#missing[@]} -gt 0 ] && ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; }; then
     echo "Could not install the Debian packages needed to $why. As root, run: apt-get install ${missing[*]}" >&2
     exit 1
 fi
