@@ -3,6 +3,7 @@
 #include "engine/strength.h"
 
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/strength.h"
 #include "engine/strength_meter.h"
 
+#include <cstdint>
 #include <random>
 
 namespace {

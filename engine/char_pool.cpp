@@ -1,6 +1,7 @@
 #include "engine/char_pool.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 

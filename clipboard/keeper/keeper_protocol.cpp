@@ -1,6 +1,7 @@
 #include "clipboard/keeper/keeper_protocol.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <unistd.h>

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <stdexcept>

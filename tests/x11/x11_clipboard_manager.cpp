@@ -10,6 +10,7 @@
 
 #include <poll.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 

@@ -3,6 +3,7 @@
 // name, and replies that free themselves.
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

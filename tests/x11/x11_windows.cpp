@@ -8,6 +8,7 @@
 #include "x11_display.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
