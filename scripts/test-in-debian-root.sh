@@ -142,7 +142,7 @@ if [ ! -e "$made" ]; then
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod +x "$root/usr/sbin/policy-rc.d"
     # The root holds nothing that must survive a power cut (a root left half-made is made again), so dpkg skips its
-    # syncs: installing the test packages takes minutes less.
+    # syncs, and the test packages install faster.
     echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/kestrilo-unsafe-io"
     printf 'deb %s %s main\n' "$mirror" "$suite" >"$root/etc/apt/sources.list"
     rm -f "$root"/etc/apt/sources.list.d/*
