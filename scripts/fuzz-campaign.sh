@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A long fuzzing campaign, by hand after the test command: each target in turn, one process at a time, for the given
-# CPU minutes from its kept corpus (on a busy machine, or at a low priority, that takes longer on the clock); then the
-# inputs that reach new coverage are merged into the kept corpus (tests/fuzz/corpus/<target>/), and a coverage build replays everything to report, per target, the runs, the edges reached and the lines of the
-# target's own code left uncovered (llvm-cov). A finding stops the campaign with its input.
+# A long fuzzing campaign, by hand after the test command: each target in turn, one process at a time, for the given CPU
+# minutes from its kept corpus (on a busy machine, or at a low priority, that takes longer on the clock); then the
+# inputs that reach new coverage are merged into the kept corpus (tests/fuzz/corpus/<target>/), and a coverage build
+# replays everything to report, per target, the runs, the edges reached and the lines of the target's own code left
+# uncovered (llvm-cov). A finding stops the campaign with its input.
 #   fuzz-campaign.sh [minutes per target, 30] [target...]
 # Builds into build-fuzz/ and build-fuzz-coverage/; the campaign's corpora and logs are in build-fuzz/campaign/.
 set -euo pipefail

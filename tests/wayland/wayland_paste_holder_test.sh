@@ -4,8 +4,8 @@
 # open clipboard." in the error box; a second press right after says so again without asking the holder again; once
 # another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that sends
 # its text in bursts, never a second apart, is given up after the same 2 s in all, by Вставить and by the password
-# field's own paste key, which gives up silently; a holder that offers more than 128 MiB is read no further than that, and
-# the paste says so with the error box. Weston runs as a window on an Xvfb display of its own (see
+# field's own paste key, which gives up silently; a holder that offers more than 128 MiB is read no further than that,
+# and the paste says so with the error box. Weston runs as a window on an Xvfb display of its own (see
 # wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and continued over and over the
 # slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked
 # of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
@@ -257,7 +257,8 @@ echo "a 160 MiB holder: $read_mib MiB read"
 require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
 # The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.
 require "the paste read up to the bound ($read_mib MiB)" test "$read_mib" -ge 128
-check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
+check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes \
+    "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
 keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none
 context_menu_select_all
