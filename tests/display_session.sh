@@ -206,9 +206,24 @@ keys() { # keys <key...>: real key presses to the window with the focus (on a co
 
 context_menu() { # context_menu <control> <key...>: opens the control's context menu and picks an item with the keys
     click_on "$1" 3
-    sleep 0.3
+    require "the context menu of $1 opened" test "$(menu_opened)" = yes
     shift
     keys "$@"
+}
+# menu_opened: yes once the program shows a pop-up menu, within 3 s; else no. A menu's keys sent before it is mapped
+# go to the window under it. Only X11 shows the program's menus as windows of their own; elsewhere it waits 0.3 s.
+menu_opened() {
+    if [ "$session" != x11 ]; then
+        sleep 0.3
+        echo yes
+        return
+    fi
+    for _ in $(seq 30); do
+        program_windows
+        [ ${#menus[@]} -gt 0 ] && { echo yes; return; }
+        sleep 0.1
+    done
+    echo no
 }
 
 # clipboard [type]: what the clipboard holds, as text or in the given type; nothing when its holder does not answer

@@ -61,7 +61,7 @@ check "Ctrl+A, Ctrl+C in the list: three passwords" "3" "$(wait_for 3 crlf_lines
 
 # Shift+F10 opens the list's context menu; its last item clears the list.
 keys shift+F10
-sleep 0.3
+require "Shift+F10 in the list opens its menu" test "$(menu_opened)" = yes
 keys Up Return
 printf 'before' | xclip -i -selection clipboard
 keys ctrl+a ctrl+c
