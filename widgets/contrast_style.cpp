@@ -133,4 +133,23 @@ void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     }
 }
 
+void ContrastStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                       const QWidget* widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr || bar->minimum == bar->maximum)
+        return;
+    const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+    if (handle.isEmpty())
+        return;
+    // The edge lies between the groove, in the window's colour, and the handle's inside, in the button's.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(
+        VisibleAgainst(bar->palette, bar->palette.color(QPalette::Window), bar->palette.color(QPalette::Button)));
+    painter->drawRect(handle.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 } // namespace ui

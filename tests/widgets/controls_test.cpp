@@ -15,8 +15,10 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 // The controls the window's layer adds to Qt: the spin button, the list box, the labelled edit and the long text's
@@ -44,6 +46,8 @@ private slots:
     void listKeepsItsOrderAndItsOwnScrollWidth();
     void listScrollRangeFollowsTheExtentAlone();
     void fitListScrollTakesTheWidestLine();
+    void listScrollHandleStandsOut_data();
+    void listScrollHandleStandsOut();
     void linePainterDrawsTheWidthItMeasures_data();
     void linePainterDrawsTheWidthItMeasures();
     void linePainterDrawsAPartAsTheWholeLineShowsIt();
@@ -326,6 +330,57 @@ void ControlsTest::fitListScrollTakesTheWidestLine() {
     const int width = list.LineWidth(widest);
     QVERIFY(width > list.LineWidth(list.item(0)->text()));
     QCOMPARE(list.HorizontalExtent(), width + ui::SizingFrameWidth);
+}
+
+void ControlsTest::listScrollHandleStandsOut_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("Fusion's palette") << QApplication::palette();
+    QTest::newRow("a dark palette") << QPalette(QColor(0x35, 0x35, 0x35));
+}
+
+// Among thousands of lines the handle is all that shows where the list stands: its edge stands 3 : 1 from the groove
+// and from its own inside.
+void ControlsTest::listScrollHandleStandsOut() {
+    QFETCH(QPalette, palette);
+    ui::ListBox list;
+    list.setPalette(palette);
+    list.resize(217, 71);
+    list.show();
+    for (int line = 0; line < 2000; ++line)
+        list.addItem(QString::number(line));
+    QApplication::processEvents();
+    QScrollBar* bar = list.verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    QVERIFY(handle.height() > 2 && handle.width() > 2);
+    QVERIFY(groove.height() > 2);
+
+    const QImage image = bar->grab().toImage();
+    const QColor grooveColour = image.pixelColor(groove.center());
+    const QColor inside = image.pixelColor(handle.center());
+    double strongest = 1;
+    for (int y = handle.top(); y <= handle.bottom(); ++y)
+        for (int x = handle.left(); x <= handle.right(); ++x) {
+            if (y != handle.top() && y != handle.bottom() && x != handle.left() && x != handle.right())
+                continue;
+            const QColor edge = image.pixelColor(x, y);
+            strongest = std::max(strongest, std::min(ui::ContrastStyle::Contrast(edge, grooveColour),
+                                                     ui::ContrastStyle::Contrast(edge, inside)));
+        }
+    QVERIFY2(strongest >= 3, qPrintable(QString::number(strongest)));
 }
 
 namespace {
