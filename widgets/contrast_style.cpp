@@ -56,6 +56,16 @@ QColor FocusColour(const QPalette& palette) {
     return VisibleAgainst(palette, palette.color(QPalette::Window), palette.color(QPalette::Base));
 }
 
+// A one-pixel rectangle just inside the edge of the given area, crisp, with nothing filled.
+void DrawEdge(QPainter* painter, const QRect& area, const QPen& pen) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(pen);
+    painter->drawRect(area.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 } // namespace
 
 ContrastStyle::ContrastStyle(QStyle* base) : QProxyStyle(base) {}
@@ -84,12 +94,7 @@ void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         return;
     }
     case PE_IndicatorCheckBox:
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(FrameColour(option->palette));
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        DrawEdge(painter, option->rect, FrameColour(option->palette));
         return;
     case PE_IndicatorRadioButton: {
         // Fusion's circle, drawn again in the visible colour.
@@ -120,13 +125,9 @@ void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         // Shown, as Fusion shows it, once the keyboard has moved the focus; a rectangle where Fusion's is a tint.
         if (!(option->state & State_KeyboardFocusChange))
             return;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(VisibleAgainst(option->palette, option->palette.color(QPalette::Window),
-                                       option->palette.color(QPalette::Window)));
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        DrawEdge(painter, option->rect,
+                 VisibleAgainst(option->palette, option->palette.color(QPalette::Window),
+                                option->palette.color(QPalette::Window)));
         return;
     default:
         return;
@@ -143,13 +144,8 @@ void ContrastStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     if (handle.isEmpty())
         return;
     // The edge lies between the groove, in the window's colour, and the handle's inside, in the button's.
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(
-        VisibleAgainst(bar->palette, bar->palette.color(QPalette::Window), bar->palette.color(QPalette::Button)));
-    painter->drawRect(handle.adjusted(0, 0, -1, -1));
-    painter->restore();
+    DrawEdge(painter, handle,
+             VisibleAgainst(bar->palette, bar->palette.color(QPalette::Window), bar->palette.color(QPalette::Button)));
 }
 
 } // namespace ui
