@@ -30,6 +30,6 @@ int main(int argc, char* argv[]) {
     ui::FitWindowFont(MainForm);
     MainForm.show();
     const int status = QApplication::exec();
-    ui::keeper::KeepClipboardAfterExit();
+    ui::keeper::KeepClipboardAfterExit(MainForm.ClipboardInUse());
     return status;
 }

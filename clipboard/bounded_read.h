@@ -18,6 +18,16 @@ struct ReadLimits {
     qsizetype bytes;
 };
 
+// A paste's bounds. On X11 the holder may leave each answer or part unsent for the patience, and the whole text must
+// come within the whole time: reading 100 MB from xclip took 2.8 to 3.8 s on a busy machine. On Wayland, where Qt's
+// offer is read with the window repainting, the whole text must come within the patience. Either way it may be no
+// larger than the bytes.
+inline constexpr std::chrono::milliseconds PastePatience{2000};
+inline constexpr std::chrono::milliseconds WholePasteTime{10000};
+inline constexpr qsizetype MaxPastedBytes = qsizetype{128} << 20;
+inline constexpr ReadLimits X11PasteLimits{PastePatience, WholePasteTime, MaxPastedBytes};
+inline constexpr ReadLimits WaylandPasteLimits{PastePatience, PastePatience, MaxPastedBytes};
+
 // One read of another program's text within its limits, whatever the platform. While it waits, the event loop runs
 // without user input, so that the window repaints and answers the window manager or compositor; keys and clicks wait
 // until the read is over, so that no command runs in the middle of this one.

@@ -1,27 +1,12 @@
 #include "clipboard/clipboard.h"
 
-#include "clipboard/clipboard_backend.h"
 #include "clipboard/clipboard_backend_factory.h"
-#include "engine/list_lines.h"
 
 #include <utility>
 
 namespace ui {
 
-namespace {
-
-// Another program's text with its lone LF line ends as CR LF, as the paste splits lines at CR. A text without LF is
-// left as it is: a field's paste of many megabytes, refused as too long, is not held up converting it.
-QString FromOtherProgram(const QString& text) {
-    if (!text.contains(u'\n'))
-        return text;
-    const std::string converted = engine::WithCrLfLineEnds(text.toStdString());
-    return QString::fromStdString(converted);
-}
-
-} // namespace
-
-Clipboard::Clipboard() = default;
+Clipboard::Clipboard() : Clipboard(MakeClipboardBackend()) {}
 
 Clipboard::Clipboard(std::unique_ptr<ClipboardBackend> backend, SilentHolderRule::Clock now)
     : backend_(std::move(backend)), silentHolders_(std::move(now)) {
@@ -30,39 +15,29 @@ Clipboard::Clipboard(std::unique_ptr<ClipboardBackend> backend, SilentHolderRule
 
 Clipboard::~Clipboard() = default;
 
-ClipboardBackend& Clipboard::Backend() {
-    if (!backend_) {
-        backend_ = MakeClipboardBackend();
-        backend_->WatchHolder([this] { silentHolders_.Forget(); });
-    }
-    return *backend_;
-}
-
 bool Clipboard::SetText(const QString& text) {
-    if (!CanOpen())
-        return false;
-    Backend().WriteSecretText(text);
-    return true;
+    return backend_->WriteSecretText(text);
 }
 
-std::optional<QString> Clipboard::Text() {
-    if (!CanOpen())
-        return std::nullopt;
-    ClipboardBackend& backend = Backend();
+std::optional<ClipboardText> Clipboard::Text() {
     // Text this program put there is at hand; any other is asked of its holder, which may never answer.
-    if (backend.HoldsOwnText())
-        return backend.OwnText();
-    const std::optional<ClipboardHolder> holder = backend.Holder();
+    if (backend_->HoldsOwnText())
+        return ClipboardText{backend_->OwnText(), false};
+    const std::optional<ClipboardHolder> holder = backend_->Holder();
     if (!holder)
-        return QString();
+        return ClipboardText{};
     if (silentHolders_.Resting(*holder))
         return std::nullopt;
-    const std::optional<QString> text = backend.ReadOtherProgramsText();
+    std::optional<QString> text = backend_->ReadOtherProgramsText();
     if (!text) {
         silentHolders_.Unanswered(*holder);
         return std::nullopt;
     }
-    return FromOtherProgram(*text);
+    return ClipboardText{std::move(*text), true};
+}
+
+std::optional<ExitHandOver> Clipboard::HandOverAtExit() {
+    return backend_->HandOverAtExit();
 }
 
 } // namespace ui

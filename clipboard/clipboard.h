@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clipboard/clipboard_backend.h"
 #include "clipboard/silent_holder_rule.h"
 
 #include <QString>
@@ -9,38 +10,39 @@
 
 namespace ui {
 
-class ClipboardBackend;
+// A text read from the clipboard: this program's own comes as it put it there; another program's as that program
+// wrote it, with its lines ended as programs on Linux end them, by LF alone.
+struct ClipboardText {
+    QString text;
+    bool fromOtherProgram = false;
+    bool operator==(const ClipboardText&) const = default;
+};
 
-// The system clipboard as the commands use it: opened and closed within one operation, plain text only. A paste waits
-// a bounded time for the program that holds the clipboard (on X11 2 s for each of its answers and 10 s in all, on
-// Wayland 2 s in all); one that does not answer within them counts as a clipboard that cannot be opened, and, by the
-// SilentHolderRule, goes on counting so for 5 s without another wait. Tests derive from it to make the
-// clipboard refuse to open, as when another program holds it, or give it a backend of their own.
+// The system clipboard as the commands use it, plain text only, through the backend of the platform. A paste waits
+// for the program that holds the clipboard within the backend's bounds (bounded_read.h); one that does not answer
+// within them counts as a clipboard that cannot be opened, and, by the SilentHolderRule, goes on counting so for its
+// rest without another wait.
 class Clipboard {
 public:
-    // The platform's backend, chosen by MakeClipboardBackend at the first use.
+    // The platform's backend, chosen by MakeClipboardBackend.
     Clipboard();
     // That backend, and the rule's clock.
     explicit Clipboard(std::unique_ptr<ClipboardBackend> backend,
                        SilentHolderRule::Clock now = std::chrono::steady_clock::now);
-    virtual ~Clipboard();
+    ~Clipboard();
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;
 
-    // Replaces the clipboard's content with plain text, marked as a secret; false when the clipboard cannot be opened.
+    // Replaces the clipboard's content with plain text, marked as a secret; false when the clipboard does not take it.
     bool SetText(const QString& text);
 
-    // The clipboard's plain text, empty when it holds none; nullopt when the clipboard cannot be opened or its holder
-    // does not answer. Another program's lone LF line ends come as CR LF, as the paste splits lines at CR.
-    std::optional<QString> Text();
+    // The clipboard's plain text, empty when it holds none; nullopt when its holder does not answer.
+    std::optional<ClipboardText> Text();
 
-protected:
-    // Whether the clipboard can be opened now.
-    virtual bool CanOpen() const { return true; }
+    // At the program's end: what a keeper is to hold of this program's text, where the platform does not keep it.
+    std::optional<ExitHandOver> HandOverAtExit();
 
 private:
-    ClipboardBackend& Backend();
-
     std::unique_ptr<ClipboardBackend> backend_;
     SilentHolderRule silentHolders_;
 };

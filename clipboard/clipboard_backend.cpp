@@ -13,8 +13,13 @@ QString ClipboardBackend::OwnText() const {
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
 
-void ClipboardBackend::WriteSecretText(const QString& text) {
+bool ClipboardBackend::WriteSecretText(const QString& text) {
     QGuiApplication::clipboard()->setMimeData(SecretTextData(text), QClipboard::Clipboard);
+    return true;
+}
+
+std::optional<ExitHandOver> ClipboardBackend::HandOverAtExit() {
+    return std::nullopt;
 }
 
 } // namespace ui

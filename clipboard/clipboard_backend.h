@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clipboard/keeper_kind.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,8 +16,18 @@ struct ClipboardHolder {
     bool operator==(const ClipboardHolder&) const = default;
 };
 
+// What becomes of this program's text on the clipboard when the program ends, where the platform does not keep it
+// itself: a keeper process of that kind holds it.
+struct ExitHandOver {
+    QString text;
+    KeeperKind keeper;
+    // Whether to wait, once the keeper holds it, until Qt has seen it taken: a Qt that still holds the clipboard at its
+    // end asks the clipboard manager to save it, and waits seconds for a manager that never answers.
+    bool awaitTakeOver = false;
+};
+
 // The system clipboard on one platform: what the window's clipboard asks of it, whatever the platform does to answer.
-// MakeClipboardBackend chooses the one that runs.
+// MakeClipboardBackend chooses the one that runs, once; every question about the platform is answered here.
 class ClipboardBackend {
 public:
     ClipboardBackend() = default;
@@ -29,19 +41,23 @@ public:
     // Who holds another program's text; nullopt when no program holds the clipboard.
     virtual std::optional<ClipboardHolder> Holder() const = 0;
 
-    // Another program's text, asked of its holder within this platform's bounds; empty when it offers no text, nullopt
-    // when the holder has not sent the whole text within them.
+    // Another program's text, as it sent it, asked of its holder within this platform's bounds; empty when it offers
+    // no text, nullopt when the holder has not sent the whole text within them.
     virtual std::optional<QString> ReadOtherProgramsText() = 0;
 
     // Calls `changed` from now on whenever the clipboard may have changed hands, as far as the platform lets a program
-    // see that.
+    // see that. There is one such subscriber, the clipboard that owns the backend: a second call replaces the first.
     virtual void WatchHolder(std::function<void()> changed) = 0;
 
     // This program's own text; through Qt on every platform.
     virtual QString OwnText() const;
 
-    // Puts the text on the clipboard, marked as a secret; through Qt on every platform.
-    virtual void WriteSecretText(const QString& text);
+    // Puts the text on the clipboard, marked as a secret, through Qt on every platform; whether the clipboard took it.
+    virtual bool WriteSecretText(const QString& text);
+
+    // Called once, at the program's end: lets the platform keep this program's text itself where it can (a clipboard
+    // manager), and otherwise says which keeper is to hold it; nullopt when nothing is to be handed over.
+    virtual std::optional<ExitHandOver> HandOverAtExit();
 };
 
 } // namespace ui

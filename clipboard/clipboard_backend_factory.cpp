@@ -2,17 +2,37 @@
 
 #include "clipboard/qt_clipboard_backend.h"
 #include "clipboard/wayland_clipboard_backend.h"
+#include "clipboard/wayland_qt_offer.h"
 #include "clipboard/x11_clipboard_backend.h"
 #include "clipboard/x11_selection_requester.h"
 
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
 namespace ui {
 
+namespace {
+
+Q_LOGGING_CATEGORY(ClipboardLog, "kestrilo.clipboard", QtWarningMsg)
+
+} // namespace
+
 std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
-    if (WaylandClipboardBackend::Available())
-        return std::make_unique<WaylandClipboardBackend>();
-    if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection())
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (QtWaylandOfferReachable()) {
+            qCInfo(ClipboardLog, "Wayland: another program's text read through Qt's offer, within the paste's bounds");
+            return std::make_unique<WaylandClipboardBackend>();
+        }
+        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds");
+        return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Wayland);
+    }
+    if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection()) {
+        qCInfo(ClipboardLog, "X11: another program's text read through the X11 selection, within the paste's bounds");
         return std::make_unique<X11ClipboardBackend>(x11);
-    return std::make_unique<QtClipboardBackend>();
+    }
+    qCInfo(ClipboardLog, "%s: every text on the clipboard is this program's own",
+           qUtf8Printable(QGuiApplication::platformName()));
+    return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Unshared);
 }
 
 } // namespace ui

@@ -6,10 +6,11 @@
 
 namespace ui {
 
-// The backend for the platform the application runs on, chosen once per clipboard. On X11 the X11 selection's. On
-// Wayland the Wayland offer's where this build can reach Qt's offer (wayland_qt_offer.h: with Qt 6.4, through the
-// layout of its private classes), and otherwise, as with Qt 6.8, Qt's own, which reads without bounds. Offscreen and
-// on any other platform Qt's own.
+// The backend for the platform the application runs on, decided here and nowhere else. On X11 the X11 selection's. On
+// Wayland the Wayland offer's where this build reaches Qt's offer of the clipboard (wayland_qt_offer.h), and
+// otherwise Qt's own, which reads without bounds. Offscreen and on any other platform Qt's own, where every text is
+// this program's. The choice is logged under the category kestrilo.clipboard, at the info level:
+// QT_LOGGING_RULES="kestrilo.clipboard.info=true" shows it.
 std::unique_ptr<ClipboardBackend> MakeClipboardBackend();
 
 } // namespace ui

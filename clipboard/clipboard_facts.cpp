@@ -1,6 +1,5 @@
 #include "clipboard/clipboard_facts.h"
 
-#include <QGuiApplication>
 #include <QMimeData>
 
 namespace ui {
@@ -14,10 +13,6 @@ QMimeData* SecretTextData(const QString& text) {
 
 QString DecodeText(const TextFormat& format, QByteArrayView bytes) {
     return format.encoding == TextEncoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
-}
-
-bool RunsOnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace ui

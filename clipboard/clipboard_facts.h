@@ -4,7 +4,7 @@
 
 class QMimeData;
 
-// What every part of the clipboard shares: the names text goes by, the mark of a secret, and the platform.
+// What every part of the clipboard shares: the names text goes by, and the mark of a secret.
 namespace ui {
 
 // How the bytes of a text format are read.
@@ -37,8 +37,5 @@ QMimeData* SecretTextData(const QString& text);
 
 // The format's bytes as text.
 QString DecodeText(const TextFormat& format, QByteArrayView bytes);
-
-// Whether the application runs on Wayland.
-bool RunsOnWayland();
 
 } // namespace ui

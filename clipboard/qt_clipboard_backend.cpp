@@ -1,16 +1,14 @@
 #include "clipboard/qt_clipboard_backend.h"
 
-#include "clipboard/clipboard_facts.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace ui {
 
-QtClipboardBackend::QtClipboardBackend() : shared_(RunsOnWayland()) {}
+QtClipboardBackend::QtClipboardBackend(Platform platform) : platform_(platform) {}
 
 bool QtClipboardBackend::HoldsOwnText() const {
-    return !shared_ || QGuiApplication::clipboard()->ownsClipboard();
+    return platform_ == Platform::Unshared || QGuiApplication::clipboard()->ownsClipboard();
 }
 
 std::optional<ClipboardHolder> QtClipboardBackend::Holder() const {
@@ -23,5 +21,11 @@ std::optional<QString> QtClipboardBackend::ReadOtherProgramsText() {
 }
 
 void QtClipboardBackend::WatchHolder(std::function<void()>) {}
+
+std::optional<ExitHandOver> QtClipboardBackend::HandOverAtExit() {
+    if (platform_ == Platform::Unshared || !HoldsOwnText())
+        return std::nullopt;
+    return ExitHandOver{OwnText(), KeeperKind::Wayland};
+}
 
 } // namespace ui

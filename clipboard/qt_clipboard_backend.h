@@ -9,16 +9,20 @@ namespace ui {
 // another program's text itself, without the bounds (it waits up to a second for every part, and never fails).
 class QtClipboardBackend : public ClipboardBackend {
 public:
-    QtClipboardBackend();
+    // Where it runs: where no other program holds the clipboard (offscreen), or on Wayland.
+    enum class Platform { Unshared, Wayland };
+
+    explicit QtClipboardBackend(Platform platform);
 
     bool HoldsOwnText() const override;
     std::optional<ClipboardHolder> Holder() const override;
     std::optional<QString> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
+    // On Wayland the keeper holds this program's text after it ends.
+    std::optional<ExitHandOver> HandOverAtExit() override;
 
 private:
-    // Whether other programs can hold the clipboard at all: not offscreen.
-    bool shared_;
+    Platform platform_;
 };
 
 } // namespace ui

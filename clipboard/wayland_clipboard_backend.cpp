@@ -18,10 +18,6 @@ namespace ui {
 
 namespace {
 
-// The whole text comes within 2 s, or the paste gives up.
-constexpr ReadLimits PasteLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000),
-                                 qsizetype{128} << 20};
-
 // Another program's offer of the clipboard; null when this program holds it or it holds nothing.
 const QMimeData* OtherProgramsOffer() {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -29,10 +25,6 @@ const QMimeData* OtherProgramsOffer() {
 }
 
 } // namespace
-
-bool WaylandClipboardBackend::Available() {
-    return RunsOnWayland() && QtWaylandOfferReachable();
-}
 
 WaylandClipboardBackend::WaylandClipboardBackend() = default;
 
@@ -58,6 +50,12 @@ std::optional<ClipboardHolder> WaylandClipboardBackend::Holder() const {
     if (formats.isEmpty())
         return std::nullopt;
     return ClipboardHolder{formats.join(u'\n').toUtf8()};
+}
+
+std::optional<ExitHandOver> WaylandClipboardBackend::HandOverAtExit() {
+    if (!HoldsOwnText())
+        return std::nullopt;
+    return ExitHandOver{OwnText(), KeeperKind::Wayland};
 }
 
 void WaylandClipboardBackend::WatchHolder(std::function<void()> changed) {
@@ -110,7 +108,7 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     // Only this end waits without blocking; the holder writes into its end as it likes.
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 
-    BoundedRead read(PasteLimits);
+    BoundedRead read(WaylandPasteLimits);
     QByteArray bytes;
     bool ended = false;
     bool cut = false;

@@ -12,7 +12,7 @@ class QSocketNotifier;
 namespace ui {
 
 // The Wayland clipboard, read through Qt's own offer of it (wayland_qt_offer.h): the offer is asked to have another
-// program's text sent into a pipe of this backend's, which is read within 2 s in all and 128 MiB. Qt's own read waits
+// program's text sent into a pipe of this backend's, which is read within WaylandPasteLimits. Qt's own read waits
 // up to a second for every part of the text, once per format it asks for, without end while the holder keeps sending,
 // with the window frozen, and gives an empty text when the holder never answers.
 //
@@ -23,9 +23,6 @@ namespace ui {
 // that stays, with text in the same formats, is refused until the rest is over.
 class WaylandClipboardBackend : public ClipboardBackend {
 public:
-    // Whether the application runs on Wayland with a Qt whose offer this backend can reach.
-    static bool Available();
-
     WaylandClipboardBackend();
     ~WaylandClipboardBackend() override;
 
@@ -33,6 +30,9 @@ public:
     std::optional<ClipboardHolder> Holder() const override;
     std::optional<QString> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
+    // Weston and mutter keep an ended program's clipboard themselves; other compositors drop it, and the keeper holds
+    // it where they offer data-control.
+    std::optional<ExitHandOver> HandOverAtExit() override;
 
 private:
     // Closes the pipe of a read, and stops watching it.

@@ -1,5 +1,6 @@
 #include "clipboard/x11_clipboard_backend.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/x11_selection_requester.h"
 
 #include <QClipboard>
@@ -11,16 +12,17 @@ namespace ui {
 
 namespace {
 
-// Reading 100 MB from xclip took 2.8 to 3.8 s on a busy machine, within the whole read's 10 s.
-constexpr ReadLimits PasteLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(10000),
-                                 qsizetype{128} << 20};
+// How long the program, at its end, waits for the clipboard manager to say that it saved the clipboard.
+constexpr ReadLimits ManagerLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000), 0};
 
 } // namespace
 
 X11ClipboardBackend::X11ClipboardBackend(xcb_connection_t* connection) : connection_(connection) {}
 
 bool X11ClipboardBackend::HoldsOwnText() const {
-    return QGuiApplication::clipboard()->ownsClipboard();
+    const xcb_window_t owner = X11SelectionOwner(connection_, "CLIPBOARD");
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 std::optional<ClipboardHolder> X11ClipboardBackend::Holder() const {
@@ -31,7 +33,7 @@ std::optional<ClipboardHolder> X11ClipboardBackend::Holder() const {
 }
 
 std::optional<QString> X11ClipboardBackend::ReadOtherProgramsText() {
-    return X11SelectionRequester(connection_, PasteLimits).ReadClipboardText();
+    return X11SelectionRequester(connection_, X11PasteLimits).ReadClipboardText();
 }
 
 void X11ClipboardBackend::WatchHolder(std::function<void()> changed) {
@@ -40,6 +42,21 @@ void X11ClipboardBackend::WatchHolder(std::function<void()> changed) {
                          if (mode == QClipboard::Clipboard)
                              changed();
                      });
+}
+
+// A clipboard manager, where one runs, keeps the text once it says that it saved it; where it does not say so within
+// its time, or none runs, the keeper keeps it.
+std::optional<ExitHandOver> X11ClipboardBackend::HandOverAtExit() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The primary selection ends with the program, as it always does; left to Qt, a manager would be asked to save it.
+    if (clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
+    if (!HoldsOwnText())
+        return std::nullopt;
+    const bool managed = X11SelectionOwner(connection_, "CLIPBOARD_MANAGER") != XCB_NONE;
+    if (managed && X11SelectionRequester(connection_, ManagerLimits).AskManagerToSave())
+        return std::nullopt;
+    return ExitHandOver{OwnText(), KeeperKind::X11, managed};
 }
 
 } // namespace ui

@@ -20,7 +20,7 @@ xcb_window_t X11SelectionOwner(xcb_connection_t* connection, const char* selecti
 
 // Asks the holders of X selections for them, through the application's own X connection, within a bounded read:
 // the clipboard's text for a paste, and the clipboard manager's saving of the clipboard at the program's end. Qt's
-// own clipboard waits up to 5 s for every answer, several times per paste, and gives an empty text when the holder
+// own clipboard waits seconds for every answer, several times per paste, and gives an empty text when the holder
 // never answers; here a holder that does not answer is told apart from one without text.
 class X11SelectionRequester : public QAbstractNativeEventFilter {
 public:

@@ -11,9 +11,10 @@ set(rules
     kestrilo_engine "^kestrilo_(widgets|clipboard|clipboard_keeper|window|app)$" "the engine is the lowest layer"
     kestrilo_widgets "^kestrilo_(clipboard|clipboard_keeper|window|app)$"
     "the widgets stand below the window, beside the clipboard"
-    kestrilo_clipboard "^kestrilo_(widgets|clipboard_keeper|window|app)$"
-    "the clipboard stands below the window and the keeper, beside the widgets"
-    kestrilo_clipboard_keeper "^kestrilo_(widgets|window|app)$"
+    kestrilo_clipboard "^kestrilo_(engine|widgets|clipboard_keeper|window|app)$"
+    "the clipboard hands over text as it came, below the window and the keeper, beside the engine and the widgets"
+    kestrilo_clipboard "^Qt6::Widgets$" "the clipboard needs no widgets: the fields' clipboard commands are the window's"
+    kestrilo_clipboard_keeper "^kestrilo_(engine|widgets|window|app)$"
     "the keeper stands on the clipboard alone, below the program's start-up, beside the window"
     kestrilo_window "^kestrilo_(clipboard_keeper|app)$" "the window stands below the program's start-up, beside the keeper")
 

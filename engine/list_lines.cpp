@@ -19,6 +19,11 @@ bool EndsInPercent(std::string_view line, std::size_t separator) {
     return digits.size() < 3 || digits == "100";
 }
 
+// Whether the character at i is an LF that no CR precedes: another program's line end.
+bool IsLoneLf(std::string_view text, std::size_t i) {
+    return text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+}
+
 } // namespace
 
 std::string ScoredLine(std::string_view password) {
@@ -41,12 +46,20 @@ std::string_view LinePassword(std::string_view line) {
     return line.substr(0, line.find(ScoreSeparator));
 }
 
-std::vector<std::string_view> PastedLines(std::string_view text) {
+std::vector<std::string_view> PastedLines(std::string_view text, LineEnds ends) {
+    const std::string_view lineEnds = ends == LineEnds::OtherProgram ? std::string_view("\r\n") : "\r";
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
-        lines.push_back(text.substr(start, cr - start));
-        start = cr + 2 <= text.size() ? cr + 2 : text.size();
+    for (std::size_t end = text.find_first_of(lineEnds); end != std::string_view::npos;
+         end = text.find_first_of(lineEnds, end + 1)) {
+        if (text[end] == '\r') {
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2 <= text.size() ? end + 2 : text.size();
+            end = start - 1;
+        } else if (IsLoneLf(text, end)) {
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
     }
     lines.push_back(text.substr(start));
     return lines;
@@ -56,7 +69,7 @@ std::string WithCrLfLineEnds(std::string_view text) {
     std::string converted;
     converted.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+        if (IsLoneLf(text, i))
             converted.push_back('\r');
         converted.push_back(text[i]);
     }

@@ -18,12 +18,18 @@ bool IsScoredLine(std::string_view line);
 // is the text before this last " - "; in any other line the text before the first " - ", or the whole line.
 std::string_view LinePassword(std::string_view line);
 
-// The lines that pasting text into the list adds: the text up to each CR is a line, and the character after the CR
-// (the LF of a CR LF) is dropped, whatever it is; the rest after the last CR is the last line, even when empty.
-std::vector<std::string_view> PastedLines(std::string_view text);
+// Whose line ends a pasted text has. This program ends lines with CR LF; programs on Linux end them with LF alone.
+enum class LineEnds {
+    OwnText,      // a CR ends a line; an LF is a character like any other
+    OtherProgram, // a CR ends a line, and so does each LF that no CR precedes, as if it were CR LF
+};
 
-// Text read from another program with each LF that no CR precedes turned into CR LF. Programs on Linux end lines with
-// LF alone; the paste above splits lines at CR, as for a clipboard on which text comes with CR LF.
+// The lines that pasting text into the list adds: the text up to each CR is a line, and the character after the CR
+// (the LF of a CR LF) is dropped, whatever it is; in another program's text a lone LF ends a line too. The rest after
+// the last line end is the last line, even when empty.
+std::vector<std::string_view> PastedLines(std::string_view text, LineEnds ends);
+
+// Another program's text with each LF that no CR precedes turned into CR LF, as a field takes it.
 std::string WithCrLfLineEnds(std::string_view text);
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "window/main_form.h"
 
 #include "clipboard/clipboard.h"
-#include "clipboard/field_clipboard_commands.h"
 #include "widgets/arrow_key_focus.h"
 #include "widgets/covered_control.h"
 #include "widgets/labeled_edit.h"
@@ -11,6 +10,7 @@
 #include "widgets/window_scale.h"
 #include "window/application_look.h"
 #include "window/application_title.h"
+#include "window/field_clipboard_commands.h"
 #include "window/message_box_dialogs.h"
 #include "window/win1251_validator.h"
 

@@ -39,6 +39,8 @@ public:
     // The dialogs and the clipboard the commands use; tests put in their own. The form does not own them.
     void SetDialogs(ui::Dialogs* dialogs);
     void SetClipboard(ui::Clipboard* clipboard);
+    // The clipboard the commands use, which the program hands over at its end.
+    ui::Clipboard& ClipboardInUse() const { return *clipboard_; }
 
     // The controls and menu items under the design's names, each with what the user sees.
     QGroupBox* OptsBox;        // the "Пароль из:" group around the class boxes and the own-alphabet box

@@ -1,7 +1,6 @@
 #include "window/main_form.h"
 
 #include "clipboard/clipboard.h"
-#include "clipboard/field_clipboard_commands.h"
 #include "engine/charsets.h"
 #include "engine/generator.h"
 #include "engine/list_lines.h"
@@ -14,6 +13,7 @@
 #include "widgets/str_to_int.h"
 #include "widgets/window_scale.h"
 #include "window/dialogs.h"
+#include "window/field_clipboard_commands.h"
 #include "window/win1251.h"
 
 #include <QCheckBox>
@@ -44,8 +44,8 @@ constexpr std::uint8_t CandidatesPerPassword = 10;
 // Password characters of a list (count times length) from which generating it takes about 0.2 s or more on two cores.
 constexpr long long WaitCursorCharacters = 1'000'000;
 
-const QString TooLongText = QStringLiteral("Пока генерация паролей длиннее 255 знаков не реализована!");
-const QString TooShortText = QStringLiteral("Надо хотя бы 1 знак в пароле!");
+const QString LengthTooLongText = QStringLiteral("Пока генерация паролей длиннее 255 знаков не реализована!");
+const QString LengthTooShortText = QStringLiteral("Надо хотя бы 1 знак в пароле!");
 const QString GenerateErrorCaption = QStringLiteral("Ошибка при генерации пароля");
 const QString EmptyDictText = QStringLiteral("Словарь пуст: не из чего составить пароль!");
 const QString NothingToCheckText = QStringLiteral("Нечего проверять!");
@@ -67,9 +67,9 @@ void ShowFromStart(QLineEdit* field, const QString& text) {
     field->setCursorPosition(0);
 }
 
-// Puts Windows-1251 text on the clipboard, in its Unicode form; false when the clipboard cannot be opened.
-bool SetClipboardText(ui::Clipboard& clipboard, std::string_view text) {
-    return clipboard.SetText(ui::FromWin1251(text));
+// Puts a text on the clipboard; false when the clipboard does not take it, which the commands leave unsaid.
+bool SetClipboardText(ui::Clipboard& clipboard, const QString& text) {
+    return clipboard.SetText(text);
 }
 
 } // namespace
@@ -98,11 +98,11 @@ void TMainForm::GenBtnClick() {
         int length = ui::StrToInt(PassLength->text());
         if (length > MaxLength) {
             PassLength->setText(QString::number(MaxLength));
-            dialogs_->ShowMessage(TooLongText, GenerateErrorCaption);
+            dialogs_->ShowMessage(LengthTooLongText, GenerateErrorCaption);
             length = MaxLength;
         }
         if (length <= 0) {
-            dialogs_->ShowMessage(TooShortText, GenerateErrorCaption);
+            dialogs_->ShowMessage(LengthTooShortText, GenerateErrorCaption);
             PassLength->setText(QStringLiteral("1"));
             return;
         }
@@ -168,7 +168,7 @@ void TMainForm::ExitBtnClick() {
 void TMainForm::CopyBtnClick() {
     RunCommand([this] {
         if (OnePass->isChecked())
-            SetClipboardText(*clipboard_, Bytes(GnrtdPass->text()));
+            SetClipboardText(*clipboard_, GnrtdPass->text()); // already within Windows-1251, as its validator keeps it
         if (!PassList->isChecked())
             return;
 
@@ -180,7 +180,7 @@ void TMainForm::CopyBtnClick() {
             text += engine::LinePassword(Bytes(index.data().toString()));
             text += "\r\n";
         }
-        SetClipboardText(*clipboard_, text);
+        SetClipboardText(*clipboard_, ui::FromWin1251(text));
     });
 }
 
@@ -189,7 +189,7 @@ void TMainForm::UpDownBtnUpClick() {
     const bool done = RunCommand([this] {
         const int length = ui::StrToInt(PassLength->text());
         if (length >= MaxLength)
-            dialogs_->ShowMessage(TooLongText, QStringLiteral("Слишком много символов"));
+            dialogs_->ShowMessage(LengthTooLongText, QStringLiteral("Слишком много символов"));
         else
             PassLength->setText(QString::number(length + 1));
     });
@@ -202,7 +202,7 @@ void TMainForm::UpDownBtnDownClick() {
     const bool done = RunCommand([this] {
         const int length = ui::StrToInt(PassLength->text());
         if (length <= 1)
-            dialogs_->ShowMessage(TooShortText, QStringLiteral("Слишком мало символов"));
+            dialogs_->ShowMessage(LengthTooShortText, QStringLiteral("Слишком мало символов"));
         else
             PassLength->setText(QString::number(length - 1));
     });
@@ -283,7 +283,7 @@ void TMainForm::GenTypeClick() {
 // The menu's Paste: the clipboard's text into the own password, or as new lines of the list.
 void TMainForm::N3Click() {
     RunCommand([this] {
-        const std::optional<QString> text = clipboard_->Text();
+        const std::optional<ui::ClipboardText> text = clipboard_->Text();
         if (!text) {
             // What the wait for the holder held back, a close request of the window manager among it, is handled
             // before the error box, which would block the window and so drop the request.
@@ -293,16 +293,15 @@ void TMainForm::N3Click() {
         if (!OwnPass->isChecked())
             return;
         if (Shown(GnrtdList)) {
-            const std::string bytes = Bytes(*text);
+            const std::string bytes = Bytes(text->text);
             QStringList lines;
-            for (std::string_view line : engine::PastedLines(bytes))
+            for (std::string_view line : engine::PastedLines(
+                     bytes, text->fromOtherProgram ? engine::LineEnds::OtherProgram : engine::LineEnds::OwnText))
                 lines.append(ui::FromWin1251(line));
             GnrtdList->addItems(lines);
-        } else if (!text->isEmpty() || GnrtdPass->hasSelectedText()) {
+        } else if (!ui::FieldClipboardCommands::Insert(GnrtdPass, ui::FieldClipboardCommands::FieldText(*text))) {
             // As the field's own paste does, with the text already read: a second read could wait on the holder again.
-            if (!ui::FieldClipboardCommands::Fits(GnrtdPass, *text))
-                throw ui::CommandError(ui::FieldClipboardCommands::TooLongText());
-            GnrtdPass->insert(*text);
+            throw ui::CommandError(ui::FieldClipboardCommands::TooLongPasteText());
         }
     });
 }

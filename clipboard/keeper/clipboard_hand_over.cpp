@@ -1,15 +1,13 @@
 #include "clipboard/keeper/clipboard_hand_over.h"
 
-#include "clipboard/clipboard_facts.h"
+#include "clipboard/clipboard.h"
 #include "clipboard/keeper/keeper_protocol.h"
 #include "clipboard/keeper/wayland_clipboard_keeper.h"
-#include "clipboard/x11_selection_requester.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QThread>
 
 #include <cerrno>
@@ -33,19 +31,10 @@ namespace ui::keeper {
 
 namespace {
 
-// How long the program, at its end, waits for the keeper to hold the clipboard.
+// How long the program, at its end, waits for the keeper to say that it holds the clipboard, once the text is sent.
 constexpr int HandOverMilliseconds = 3000;
-// How long it waits for the clipboard manager to say that it saved the clipboard.
-constexpr ReadLimits ManagerLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000), 0};
 // How long it waits to learn that the keeper has taken the clipboard from it.
 constexpr std::chrono::milliseconds TakeOverNotice{1000};
-
-// Whether the X server has the clipboard with a window of this program's connection.
-bool HoldsX11Clipboard(xcb_connection_t* connection) {
-    const xcb_window_t owner = X11SelectionOwner(connection, "CLIPBOARD");
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
-}
 
 // This program's file, by its name so that process lists show the keeper as this program; the running image itself
 // when the file has been replaced or removed since the start.
@@ -140,8 +129,9 @@ bool StartKeeper(const QByteArray& text, Kind kind) {
 }
 
 // Runs the event loop, without user input, until Qt has seen the keeper take the clipboard, so that it has nothing
-// left to hand over.
-void AwaitTakeOver(const QClipboard* clipboard) {
+// left to hand over: this is Qt's own view of the clipboard, which it learns from the platform after the fact.
+void AwaitTakeOver() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
     const auto deadline = std::chrono::steady_clock::now() + TakeOverNotice;
     while (clipboard->ownsClipboard() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -149,42 +139,16 @@ void AwaitTakeOver(const QClipboard* clipboard) {
     }
 }
 
-// On X11 a clipboard manager, where one runs, keeps the text once it says that it saved it; where it does not say so
-// within a second, or none runs, the keeper keeps it.
-void KeepX11Clipboard(xcb_connection_t* x11) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    // The primary selection ends with the program, as it always does; left to Qt, a manager would be asked to save it.
-    if (clipboard->ownsSelection())
-        clipboard->clear(QClipboard::Selection);
-    const QMimeData* data = HoldsX11Clipboard(x11) && clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
-    if (!data || !data->hasText())
-        return;
-    const bool managed = X11SelectionOwner(x11, "CLIPBOARD_MANAGER") != XCB_NONE;
-    if (managed && X11SelectionRequester(x11, ManagerLimits).AskManagerToSave())
-        return;
-    if (StartKeeper(data->text().toUtf8(), Kind::X11) && managed)
-        AwaitTakeOver(clipboard);
-}
-
-// On Wayland the compositor decides what becomes of an offer whose program has ended: Weston and mutter keep it, and
-// offer no data-control, the only way for a keeper to take the clipboard without a fresh key or button press; sway
-// and KWin without Klipper drop it, and offer data-control.
-void KeepWaylandClipboard() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
-    if (data && data->hasText() && WaylandClipboardKeeper::CompositorOffersDataControl())
-        StartKeeper(data->text().toUtf8(), Kind::Wayland);
-}
-
 } // namespace
 
-void KeepClipboardAfterExit() {
-    if (RunsOnWayland()) {
-        KeepWaylandClipboard();
+void KeepClipboardAfterExit(Clipboard& clipboard) {
+    const std::optional<ExitHandOver> handOver = clipboard.HandOverAtExit();
+    // On Wayland only a compositor that offers data-control lets a keeper, without a window, take the clipboard.
+    if (!handOver ||
+        (handOver->keeper == KeeperKind::Wayland && !WaylandClipboardKeeper::CompositorOffersDataControl()))
         return;
-    }
-    if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection())
-        KeepX11Clipboard(x11);
+    if (StartKeeper(handOver->text.toUtf8(), handOver->keeper) && handOver->awaitTakeOver)
+        AwaitTakeOver();
 }
 
 } // namespace ui::keeper

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clipboard/keeper_kind.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace ui::keeper {
 inline constexpr char Option[] = "--keep-clipboard";
 
 // Which clipboard the keeper keeps, as its second argument.
-enum class Kind { X11, Wayland };
+using Kind = KeeperKind;
 inline constexpr char X11Argument[] = "x11";
 inline constexpr char WaylandArgument[] = "wayland";
 

@@ -9,7 +9,7 @@
 
 // The rules of the window's clipboard, over a backend of the tests' own, without a display: a holder that did not
 // answer is not asked again for the rest, unless the clipboard changes hands; a read gives up at its bounds; another
-// program's line ends come as CR LF.
+// program's text comes as it sent it, marked as another program's.
 class ClipboardRulesTest : public QObject {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ private slots:
     void init();
 
     void ownTextAsItIs();
-    void otherProgramsTextWithCrLfLineEnds();
+    void otherProgramsTextAsItCame();
     void noHolderNoText();
     void writesMarkedThroughTheBackend();
 
@@ -48,19 +48,19 @@ void ClipboardRulesTest::init() {
 void ClipboardRulesTest::ownTextAsItIs() {
     backend_->holdsOwnText = true;
     QVERIFY(clipboard_->SetText(QStringLiteral("a\nb")));
-    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("a\nb")));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("a\nb"), false}));
     QCOMPARE(backend_->reads, 0);
 }
 
-void ClipboardRulesTest::otherProgramsTextWithCrLfLineEnds() {
+void ClipboardRulesTest::otherProgramsTextAsItCame() {
     backend_->Take(FakeHolder{.id = "editor", .part = "one\ntwo\r\nthree\n"});
-    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("one\r\ntwo\r\nthree\r\n")));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("one\ntwo\r\nthree\n"), true}));
     QCOMPARE(backend_->reads, 1);
 }
 
 void ClipboardRulesTest::noHolderNoText() {
     backend_->Take(std::nullopt);
-    QCOMPARE(clipboard_->Text(), std::optional<QString>(QString()));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{}));
     QCOMPARE(backend_->reads, 0);
 }
 
@@ -94,7 +94,7 @@ void ClipboardRulesTest::silentHolderForgottenWhenTheClipboardChangesHands() {
     QCOMPARE(clipboard_->Text(), std::nullopt);
     QCOMPARE(backend_->reads, 1);
     backend_->ChangeHands();
-    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("new")));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("new"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
@@ -103,14 +103,14 @@ void ClipboardRulesTest::anotherHolderIsAskedAtOnce() {
     QCOMPARE(clipboard_->Text(), std::nullopt);
     QCOMPARE(backend_->reads, 1);
     backend_->Take(FakeHolder{.id = "UTF8_STRING\ntext/plain", .part = "other"});
-    QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("other")));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("other"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
 void ClipboardRulesTest::answeringHolderIsAskedEachTime() {
     backend_->Take(FakeHolder{.id = "editor", .part = "x"});
     for (int read = 1; read <= 3; ++read) {
-        QCOMPARE(clipboard_->Text(), std::optional<QString>(QStringLiteral("x")));
+        QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("x"), true}));
         QCOMPARE(backend_->reads, read);
     }
 }
@@ -141,12 +141,12 @@ void ClipboardRulesTest::bounds() {
     QFETCH(bool, whole);
     QFETCH(int, sent);
     backend_->Take(holder);
-    const std::optional<QString> text = clipboard_->Text();
+    const std::optional<ui::ClipboardText> text = clipboard_->Text();
     QCOMPARE(backend_->reads, 1);
     QVERIFY2(backend_->partsSent >= sent, qPrintable(QString::number(backend_->partsSent)));
     QCOMPARE(text.has_value(), whole);
     if (whole)
-        QCOMPARE(text->size(), holder.part.size() * holder.parts);
+        QCOMPARE(text->text.size(), holder.part.size() * holder.parts);
 }
 
 QTEST_GUILESS_MAIN(ClipboardRulesTest)

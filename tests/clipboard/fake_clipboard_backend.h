@@ -45,7 +45,10 @@ public:
 
     bool HoldsOwnText() const override { return holdsOwnText; }
     QString OwnText() const override { return written; }
-    void WriteSecretText(const QString& text) override { written = text; }
+    bool WriteSecretText(const QString& text) override {
+        written = text;
+        return true;
+    }
     void WatchHolder(std::function<void()> changed) override { changed_ = std::move(changed); }
 
     std::optional<ui::ClipboardHolder> Holder() const override {

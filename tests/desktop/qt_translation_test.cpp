@@ -1,6 +1,6 @@
 #include "app/qt_translation.h"
 #include "clipboard/clipboard.h"
-#include "clipboard/field_clipboard_commands.h"
+#include "window/field_clipboard_commands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,20 +11,28 @@ using namespace engine;
 
 struct LineEndCase {
     const char* name;
-    std::string text;      // as another program put it on the clipboard
-    std::string converted; // as the paste takes it
-    std::vector<std::string> lines;
+    std::string text;               // as another program put it on the clipboard
+    std::string converted;          // as a field takes it
+    std::vector<std::string> lines; // as the list takes it
     friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CrLfLineEndsTest : public ::testing::TestWithParam<LineEndCase> {};
 
+std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
 TEST_P(CrLfLineEndsTest, TurnsLoneLfIntoCrLfAndLeavesTheRest) {
     const auto& c = GetParam();
-    const std::string converted = WithCrLfLineEnds(c.text);
-    EXPECT_EQ(converted, c.converted);
-    const std::vector<std::string_view> lines = PastedLines(converted);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines);
+    EXPECT_EQ(WithCrLfLineEnds(c.text), c.converted);
+}
+
+// The list reads another program's lone LF as the line end it stands for, as it reads that text's CR LF form.
+TEST_P(CrLfLineEndsTest, ListTakesLoneLfAsALineEnd) {
+    const auto& c = GetParam();
+    EXPECT_EQ(Strings(PastedLines(c.text, LineEnds::OtherProgram)), c.lines);
+    EXPECT_EQ(Strings(PastedLines(c.converted, LineEnds::OwnText)), c.lines);
 }
 
 const LineEndCase lineEndCases[] = {

@@ -1,6 +1,7 @@
 // The list's text format on any bytes. A scored line of any text gives that text back as its password; the password
 // of any line is the text before its first " - ", or before the last one where a whole percent follows it; a paste
-// splits at every CR and drops the character after it; LF line ends become CR LF once, changing nothing else.
+// splits at every CR and drops the character after it, and in another program's text at every LF that no CR precedes;
+// a field's LF line ends become CR LF once, changing nothing else.
 #include "engine/list_lines.h"
 #include "engine/strength.h"
 #include "fuzz_check.h"
@@ -31,13 +32,16 @@ std::string_view ExpectedPassword(std::string_view line) {
     return first == std::string_view::npos ? line : line.substr(0, first);
 }
 
-// The paste read a character at a time: a CR ends the line and swallows what follows it.
-std::vector<std::string> ExpectedLines(std::string_view text) {
+// The paste read a character at a time: a CR ends the line and swallows what follows it; in another program's text an
+// LF right after any character but a CR ends the line too.
+std::vector<std::string> ExpectedLines(std::string_view text, engine::LineEnds ends) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             lines.emplace_back();
             ++i;
+        } else if (ends == engine::LineEnds::OtherProgram && text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            lines.emplace_back();
         } else {
             lines.back() += text[i];
         }
@@ -76,12 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(password == ExpectedPassword(text));
     FUZZ_CHECK(password.data() == text.data()); // a part of the line itself, from its start
 
-    const std::vector<std::string_view> lines = engine::PastedLines(text);
-    const std::vector<std::string> expected = ExpectedLines(text);
-    FUZZ_CHECK(lines.size() == expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        FUZZ_CHECK(lines[i] == expected[i]);
-        FUZZ_CHECK(lines[i].data() >= text.data() && lines[i].data() + lines[i].size() <= text.data() + text.size());
+    for (const engine::LineEnds ends : {engine::LineEnds::OwnText, engine::LineEnds::OtherProgram}) {
+        const std::vector<std::string_view> lines = engine::PastedLines(text, ends);
+        const std::vector<std::string> expected = ExpectedLines(text, ends);
+        FUZZ_CHECK(lines.size() == expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            FUZZ_CHECK(lines[i] == expected[i]);
+            FUZZ_CHECK(lines[i].data() >= text.data() &&
+                       lines[i].data() + lines[i].size() <= text.data() + text.size());
+        }
     }
 
     const std::string converted = engine::WithCrLfLineEnds(text);
@@ -89,5 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(LoneLfs(converted) == 0);
     FUZZ_CHECK(converted.size() == text.size() + LoneLfs(text));
     FUZZ_CHECK(WithoutCrBeforeLf(converted) == WithoutCrBeforeLf(text));
+    // The list takes another program's text as it takes that text with CR LF line ends.
+    const std::vector<std::string_view> own = engine::PastedLines(converted, engine::LineEnds::OwnText);
+    const std::vector<std::string_view> other = engine::PastedLines(text, engine::LineEnds::OtherProgram);
+    FUZZ_CHECK(std::vector<std::string>(own.begin(), own.end()) ==
+               std::vector<std::string>(other.begin(), other.end()));
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "form_under_test.h"
 #include "window_design.h"
 
-#include "clipboard/field_clipboard_commands.h"
 #include "widgets/list_box.h"
 #include "window/application_look.h"
 #include "window/application_title.h"
@@ -392,8 +391,9 @@ void ClipboardCommandsTest::pasteBeyondTheFieldsLimit_data() {
     QTest::addColumn<bool>("menu");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("pasted");
-    // The field holds "XYZ" with "Y" selected: a paste of n characters leaves it n + 2 long.
-    const int limit = static_cast<int>(ui::FieldClipboardCommands::MaxPastedLength);
+    // The field holds "XYZ" with "Y" selected: a paste of n characters leaves it n + 2 long. The bound is written out
+    // here, so that moving it in the window fails.
+    const int limit = 200'000;
     QTest::newRow("password field's key, up to the limit") << "GnrtdPass" << false << limit - 2 << true;
     QTest::newRow("password field's key, one more") << "GnrtdPass" << false << limit - 1 << false;
     QTest::newRow("password field's key, 20,000,000 characters") << "GnrtdPass" << false << 20'000'000 << false;
@@ -439,7 +439,7 @@ void ClipboardCommandsTest::dropBeyondTheFieldsLimit_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("dropped");
     // The field holds "XYZ"; a drop adds to it.
-    const int limit = static_cast<int>(ui::FieldClipboardCommands::MaxPastedLength);
+    const int limit = 200'000;
     QTest::newRow("up to the limit") << limit - 3 << true;
     QTest::newRow("one more") << limit - 2 << false;
 }

@@ -188,7 +188,8 @@ void ConversionTest::pastedLines() {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, lines);
     QList<QByteArray> got;
-    for (std::string_view line : engine::PastedLines(std::string_view(text.constData(), text.size())))
+    for (std::string_view line :
+         engine::PastedLines(std::string_view(text.constData(), text.size()), engine::LineEnds::OwnText))
         got.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
     QCOMPARE(got, lines);
 }

@@ -1,6 +1,8 @@
-#include "clipboard/field_clipboard_commands.h"
+#include "window/field_clipboard_commands.h"
 
 #include "clipboard/clipboard.h"
+#include "engine/list_lines.h"
+#include "window/win1251.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -37,6 +39,19 @@ bool CanCopy(const QLineEdit* edit) {
     return edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
 }
 
+// Whether pasting text into the edit, in place of its selection, leaves it within MaxPastedLength.
+bool Fits(const QLineEdit* edit, const QString& text) {
+    return text.size() <= FieldClipboardCommands::MaxPastedLength - (edit->text().size() - edit->selectedText().size());
+}
+
+// A number as the window's messages write it, its digits in groups of three.
+QString GroupedDigits(qsizetype number) {
+    QString digits = QString::number(number);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u' ');
+    return digits;
+}
+
 } // namespace
 
 FieldClipboardCommands::FieldClipboardCommands(std::function<Clipboard*()> clipboard, QObject* parent)
@@ -46,28 +61,36 @@ void FieldClipboardCommands::SetRefusalBox(std::function<void(const QString&)> s
     showRefusal_ = std::move(show);
 }
 
-bool FieldClipboardCommands::Fits(const QLineEdit* edit, const QString& text) {
-    return text.size() <= MaxPastedLength - (edit->text().size() - edit->selectedText().size());
+QString FieldClipboardCommands::FieldText(const ClipboardText& pasted) {
+    // Only a text with an LF is converted: a paste of many megabytes, refused as too long, is not held up.
+    if (!pasted.fromOtherProgram || !pasted.text.contains(u'\n'))
+        return pasted.text;
+    return FromWin1251(engine::WithCrLfLineEnds(ToWin1251(pasted.text)));
 }
 
-QString FieldClipboardCommands::TooLongText() {
-    return QStringLiteral("Текст в буфере обмена слишком длинный: в поле помещается не больше 200 000 знаков. "
-                          "Поле оставлено как было.");
+QString FieldClipboardCommands::TooLongPasteText() {
+    return QStringLiteral("Текст в буфере обмена слишком длинный: в поле помещается не больше %1 знаков. "
+                          "Поле оставлено как было.")
+        .arg(GroupedDigits(MaxPastedLength));
 }
 
 void FieldClipboardCommands::Refuse() {
     if (showRefusal_)
-        showRefusal_(TooLongText());
+        showRefusal_(TooLongPasteText());
 }
 
 // As the edit's own paste: the text replaces the selection at the caret, and an empty text only removes the selection.
-void FieldClipboardCommands::Insert(QLineEdit* edit, const QString& text) {
-    if (!Fits(edit, text)) {
-        Refuse();
-        return;
-    }
+bool FieldClipboardCommands::Insert(QLineEdit* edit, const QString& text) {
+    if (!Fits(edit, text))
+        return false;
     if (!text.isEmpty() || edit->hasSelectedText())
         edit->insert(text);
+    return true;
+}
+
+void FieldClipboardCommands::Paste(QLineEdit* edit, const QString& text) {
+    if (!Insert(edit, text))
+        Refuse();
 }
 
 void FieldClipboardCommands::Watch(QLineEdit* edit) {
@@ -118,8 +141,8 @@ bool FieldClipboardCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldClipboardCommands::Paste(QLineEdit* edit) {
-    if (const std::optional<QString> text = clipboard_()->Text())
-        Insert(edit, *text);
+    if (const std::optional<ClipboardText> text = clipboard_()->Text())
+        Paste(edit, FieldText(*text));
 }
 
 void FieldClipboardCommands::Copy(QLineEdit* edit, bool cut) {
@@ -146,9 +169,10 @@ void FieldClipboardCommands::ShowMenu(QLineEdit* edit, QPoint globalPos) {
             [this, edit] { Copy(edit, false); });
     if (editable) {
         // Offered when the clipboard has text, as Qt's menu does; the text read now is the one pasted.
-        const std::optional<QString> text = clipboard_()->Text();
-        connect(AddItem(menu, "&Paste", QKeySequence::Paste, "edit-paste", text && !text->isEmpty()),
-                &QAction::triggered, edit, [this, edit, text] { Insert(edit, text.value_or(QString())); });
+        const std::optional<ClipboardText> pasted = clipboard_()->Text();
+        const QString text = pasted ? FieldText(*pasted) : QString();
+        connect(AddItem(menu, "&Paste", QKeySequence::Paste, "edit-paste", !text.isEmpty()), &QAction::triggered, edit,
+                [this, edit, text] { Paste(edit, text); });
         connect(AddItem(menu, "Delete", QKeySequence::UnknownKey, "edit-delete", edit->hasSelectedText()),
                 &QAction::triggered, edit, &QLineEdit::del);
     }

@@ -11,6 +11,7 @@ class QLineEdit;
 namespace ui {
 
 class Clipboard;
+struct ClipboardText;
 
 // The window's fields' own clipboard commands, through the window's Clipboard: the paste keys (Ctrl+V,
 // Shift+Insert), the copy and cut keys, and the field's context menu, which offers what Qt's does. A program that
@@ -36,10 +37,13 @@ public:
     // Shows the message of a refused paste; nothing is shown until it is set.
     void SetRefusalBox(std::function<void(const QString&)> show);
 
-    // Whether pasting text into the edit, in place of its selection, leaves it within MaxPastedLength.
-    static bool Fits(const QLineEdit* edit, const QString& text);
+    // The text a paste puts into a field: another program's LF line ends as CR LF, as this program ends lines.
+    static QString FieldText(const ClipboardText& pasted);
+    // Pastes the text as the edit's own paste does, replacing its selection at the caret; false, changing nothing,
+    // when the edit would grow beyond MaxPastedLength.
+    static bool Insert(QLineEdit* edit, const QString& text);
     // What the window says when it refuses a paste that does not fit.
-    static QString TooLongText();
+    static QString TooLongPasteText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,8 +53,8 @@ private:
     void Copy(QLineEdit* edit, bool cut);
     void ShowMenu(QLineEdit* edit, QPoint globalPos);
 
-    // Pastes the text as the edit's own paste does, or refuses it when it does not fit.
-    void Insert(QLineEdit* edit, const QString& text);
+    // Pastes the text, or says that it does not fit.
+    void Paste(QLineEdit* edit, const QString& text);
     // Says that a paste did not fit.
     void Refuse();
 
