@@ -701,10 +701,13 @@ void MainFormTest::spinnerErrorStopsTheRepeat() {
     FormUnderTest form;
     form.window.show();
     form.window.PassLength->setText(QStringLiteral("q"));
+    const QTimer& timer = form.window.UpDownBtn->RepeatTimer();
     QTest::mousePress(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(form.dialogs.shown.size(), 1, 1000);
-    QTest::qWait(350);
+    QVERIFY2(timer.isActive(), "the press armed the repeat");
+    QSignalSpy repeats(&timer, &QTimer::timeout);
+    QVERIFY(repeats.wait(60000));
     QCOMPARE(form.dialogs.shown.size(), 1);
+    QVERIFY(!timer.isActive()); // the failed command disarmed the repeat: no second error follows
     QTest::mouseRelease(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
 }
 
