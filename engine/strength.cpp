@@ -40,7 +40,7 @@ std::string PercentText(double score) {
     const std::uint64_t significand = (bits & (ImplicitBit - 1)) | (biased == 0 ? 0 : ImplicitBit);
     const int fractionBits = 1075 - (biased == 0 ? 1 : biased); // at least 52 for a score of 1 or less
     std::uint64_t percent = 0;
-    if (fractionBits < 64) { // else the score is below 2^-4 and rounds to 0
+    if (fractionBits < 64) { // else the score is below 2^53 * 2^-64 = 2^-11 and rounds to 0%
         const std::uint64_t hundredfold = significand * 100;
         const std::uint64_t rest = hundredfold & ((std::uint64_t{1} << fractionBits) - 1);
         const std::uint64_t half = std::uint64_t{1} << (fractionBits - 1);

@@ -49,6 +49,10 @@ void SpinButton::StopRepeat() {
     repeatTimer_.stop();
 }
 
+const QTimer& SpinButton::RepeatTimer() const {
+    return repeatTimer_;
+}
+
 void SpinButton::SetBuddy(QLineEdit* buddy, int minimum, int maximum) {
     if (buddy_)
         disconnect(buddy_, nullptr, this, nullptr);

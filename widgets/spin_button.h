@@ -21,6 +21,9 @@ public:
 
     // Ends a running auto-repeat; the window calls it when a command fired by the button fails.
     void StopRepeat();
+    // The auto-repeat's timer, armed for the first repeat by a press and for the next by each repeat: tests read its
+    // interval and wait for it rather than time the button.
+    const QTimer& RepeatTimer() const;
 
     // The field whose number the button steps, and its limits: what a screen reader hears as the button's value. The
     // button never writes the field itself; its halves' events do.

@@ -28,6 +28,8 @@
 #include <QScreen>
 
 #include <limits>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 // The window's construction and wiring: its controls, their names, tab order and events. What the commands do is in
@@ -37,6 +39,72 @@ namespace {
 
 constexpr int ClientWidth = 331;
 constexpr int ButtonsBottomGap = 28; // the buttons are anchored to the bottom edge, their top this far above it
+
+enum class In { Window, OptsBox };
+enum Start : bool { Unchecked = false, Checked = true };
+
+template <class Control> using Field = Control* TMainForm::*;
+
+// A control of the design: the form's field that holds it, its caption (a field's first text; none for the controls
+// made without one), its place in the window or in the group box, and whether a box or radio button starts checked.
+struct DesignControl {
+    std::variant<Field<QGroupBox>, Field<QCheckBox>, Field<QRadioButton>, Field<QLabel>, Field<QLineEdit>,
+                 Field<QPushButton>, Field<ui::SpinButton>, Field<ui::ListBox>, Field<ui::LabeledEdit>>
+        field;
+    const char16_t* caption;
+    QRect geometry;
+    In in = In::Window;
+    Start checked = Unchecked;
+};
+
+// The window's controls in the order they are made, which is the order they lie in: three controls share the output
+// place, the list above the strength field, which lies above the password field. The group box comes before its boxes.
+// The tests compare the window against tests/window_design.txt, their own record of these places.
+constexpr DesignControl DesignControls[] = {
+    {&TMainForm::OptsBox, u"Пароль из:", {0, 0, 105, 121}},
+    {&TMainForm::Digits, u"Цифры", {8, 24, 80, 17}, In::OptsBox, Checked},
+    {&TMainForm::Words, u"Буквы", {8, 40, 80, 17}, In::OptsBox, Checked},
+    {&TMainForm::UCase, u"Б буквы", {8, 56, 80, 17}, In::OptsBox},
+    {&TMainForm::Symbols, u"Спецсимволы", {8, 72, 90, 17}, In::OptsBox},
+    {&TMainForm::DictRedact, u"свой словарь", {8, 98, 89, 17}, In::OptsBox},
+    {&TMainForm::LengthLbl, u"Кол-во знаков в пароле:", {112, 7, 145, 13}},
+    {&TMainForm::PassLength, u"1", {256, 4, 49, 21}},
+    {&TMainForm::UpDownBtn, nullptr, {307, 4, 15, 20}},
+    {&TMainForm::OnePass, u"один пароль", {120, 26, 89, 15}, In::Window, Checked},
+    {&TMainForm::PassList, u"лист паролей", {224, 26, 97, 15}},
+    {&TMainForm::DictLbl, u"Буквы/символы для будущего пароля:", {112, 44, 201, 13}},
+    {&TMainForm::Dict, nullptr, {112, 60, 217, 21}},
+    {&TMainForm::PassLbl, u"Пароль:", {112, 84, 73, 13}},
+    {&TMainForm::OwnPass, u"свой пароль", {216, 83, 89, 16}},
+    {&TMainForm::GnrtdPass, nullptr, {112, 100, 217, 21}},
+    {&TMainForm::PStrength, nullptr, {288, 100, 41, 21}},
+    {&TMainForm::GnrtdList, nullptr, {112, 100, 217, 21}},
+    {&TMainForm::PassCount, nullptr, {10, 145, 57, 21}},
+    {&TMainForm::GenBtn, u"Генерировать", {4, 128, 80, 25}},
+    {&TMainForm::CheckBtn, u"Проверить", {88, 128, 75, 25}},
+    {&TMainForm::CopyBtn, u"Копировать", {168, 128, 75, 25}},
+    {&TMainForm::ExitBtn, u"Выход", {248, 128, 75, 25}},
+};
+
+// Makes a control of the design with what every control of its kind has.
+template <class Control> Control* Make(Field<Control>, const DesignControl& design, QWidget* parent) {
+    Control* control = nullptr;
+    if constexpr (std::is_constructible_v<Control, QString, QWidget*>)
+        control = new Control(design.caption ? QString::fromUtf16(design.caption) : QString(), parent);
+    else
+        control = new Control(parent);
+    control->setGeometry(design.geometry);
+    if constexpr (std::is_same_v<Control, QCheckBox> || std::is_same_v<Control, QRadioButton>)
+        control->setChecked(design.checked);
+    if constexpr (std::is_same_v<Control, QLineEdit>) {
+        control->setValidator(new ui::Win1251Validator(control));
+        control->setMaxLength(std::numeric_limits<int>::max()); // no limit of its own, where Qt's is 32,767
+    }
+    // No button is the window's default, but Enter clicks the one with the focus.
+    if constexpr (std::is_same_v<Control, QPushButton>)
+        control->setAutoDefault(true);
+    return control;
+}
 
 } // namespace
 
@@ -73,94 +141,38 @@ void TMainForm::CreateControls() {
     // scheme the user chose reaches it.
     setAutoFillBackground(true);
 
-    const auto makeCheckBox = [](const QString& caption, QWidget* parent, QRect geometry, bool checked) {
-        auto* box = new QCheckBox(caption, parent);
-        box->setGeometry(geometry);
-        box->setChecked(checked);
-        return box;
-    };
-    const auto makeLabel = [this](const QString& caption, QRect geometry) {
-        auto* label = new QLabel(caption, this);
-        label->setGeometry(geometry);
-        return label;
-    };
-    const auto makeEdit = [this](const QString& text, QRect geometry) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setGeometry(geometry);
-        edit->setValidator(new ui::Win1251Validator(edit));
-        edit->setMaxLength(std::numeric_limits<int>::max()); // no limit of its own, where Qt's is 32,767
-        return edit;
-    };
-    const auto makeButton = [this](const QString& caption, QRect geometry) {
-        auto* button = new QPushButton(caption, this);
-        button->setGeometry(geometry);
-        // No button is the window's default, but Enter clicks the one with the focus.
-        button->setAutoDefault(true);
-        return button;
-    };
+    for (const DesignControl& design : DesignControls) {
+        QWidget* parent = design.in == In::OptsBox ? static_cast<QWidget*>(OptsBox) : this;
+        std::visit([&](auto field) { this->*field = Make(field, design, parent); }, design.field);
+    }
 
-    OptsBox = new QGroupBox(QStringLiteral("Пароль из:"), this);
-    OptsBox->setGeometry(0, 0, 105, 121);
-    Digits = makeCheckBox(QStringLiteral("Цифры"), OptsBox, {8, 24, 80, 17}, true);
-    Words = makeCheckBox(QStringLiteral("Буквы"), OptsBox, {8, 40, 80, 17}, true);
-    UCase = makeCheckBox(QStringLiteral("Б буквы"), OptsBox, {8, 56, 80, 17}, false);
-    Symbols = makeCheckBox(QStringLiteral("Спецсимволы"), OptsBox, {8, 72, 90, 17}, false);
-    DictRedact = makeCheckBox(QStringLiteral("свой словарь"), OptsBox, {8, 98, 89, 17}, false);
-
-    LengthLbl = makeLabel(QStringLiteral("Кол-во знаков в пароле:"), {112, 7, 145, 13});
-    PassLength = makeEdit(QStringLiteral("1"), {256, 4, 49, 21});
     PassLength->setMaxLength(3);
     PassLength->setToolTip(QStringLiteral("Знаков в пароле"));
     LengthLbl->setBuddy(PassLength);
-
-    UpDownBtn = new ui::SpinButton(this);
-    UpDownBtn->setGeometry(307, 4, 15, 20);
     UpDownBtn->SetBuddy(PassLength, 1, MaxLength);
 
-    OnePass = new QRadioButton(QStringLiteral("один пароль"), this);
-    OnePass->setGeometry(120, 26, 89, 15);
-    OnePass->setChecked(true);
-    PassList = new QRadioButton(QStringLiteral("лист паролей"), this);
-    PassList->setGeometry(224, 26, 97, 15);
-
-    DictLbl = makeLabel(QStringLiteral("Буквы/символы для будущего пароля:"), {112, 44, 201, 13});
-    Dict = makeEdit(QString(), {112, 60, 217, 21});
     Dict->setText(QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyz"));
     Dict->setReadOnly(true);
     DictLbl->setBuddy(Dict);
 
-    PassLbl = makeLabel(QStringLiteral("Пароль:"), {112, 84, 73, 13});
-    OwnPass = makeCheckBox(QStringLiteral("свой пароль"), this, {216, 83, 89, 16}, false);
-
-    // Three controls share the output place: the list lies above the strength field, which lies above the field.
-    GnrtdPass = makeEdit(QString(), {112, 100, 217, 21});
     GnrtdPass->setReadOnly(true);
     GnrtdPass->setContextMenuPolicy(Qt::CustomContextMenu);
     PassLbl->setBuddy(GnrtdPass);
-    PStrength = makeEdit(QString(), {288, 100, 41, 21});
     PStrength->setReadOnly(true);
     PStrength->hide();
-    GnrtdList = new ui::ListBox(this);
-    GnrtdList->setGeometry(112, 100, 217, 21);
     GnrtdList->setContextMenuPolicy(Qt::CustomContextMenu);
     GnrtdList->hide();
     new ui::CoveredControl(GnrtdList, PStrength);
 
-    PassCount = new ui::LabeledEdit(this);
     PassCount->setText(QStringLiteral("1"));
     PassCount->setMaxLength(4);
     PassCount->setValidator(new ui::Win1251Validator(PassCount));
     PassCount->EditLabel()->setText(QStringLiteral("Сколько паролей?"));
     PassCount->EditLabel()->resize(93, 13);
-    PassCount->setGeometry(10, 145, 57, 21);
     PassCount->PlaceLabel();
     PassCount->hide();
 
-    GenBtn = makeButton(QStringLiteral("Генерировать"), {4, 128, 80, 25});
-    CheckBtn = makeButton(QStringLiteral("Проверить"), {88, 128, 75, 25});
     CheckBtn->setEnabled(false);
-    CopyBtn = makeButton(QStringLiteral("Копировать"), {168, 128, 75, 25});
-    ExitBtn = makeButton(QStringLiteral("Выход"), {248, 128, 75, 25});
 
     PopupMenu = new QMenu(this);
     N1 = PopupMenu->addAction(QStringLiteral("Выделить всё"));

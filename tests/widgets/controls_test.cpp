@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -113,28 +114,41 @@ void ControlsTest::spinHalfFiresWhenReleasedOverIt() {
     QCOMPARE(spin.down.count(), downs);
 }
 
+// The repeat read from the button's timer, never timed: the press arms it for 400 ms, each repeat fires the half once
+// and arms it for 100 ms, and the release fires once more and disarms it. A repeat is waited for, however late.
 void ControlsTest::spinRepeatsWhileHeld() {
     Spin spin;
+    const QTimer& timer = spin.button->RepeatTimer();
+    QVERIFY(!timer.isActive());
     QTest::mousePress(spin.button, Qt::LeftButton, {}, UpHalf);
-    QTest::qWait(300);
-    QCOMPARE(spin.up.count(), 0); // the first repeat comes 400 ms after the press
-    QTRY_COMPARE_WITH_TIMEOUT(spin.up.count(), 1, 400);
-    QTRY_VERIFY_WITH_TIMEOUT(spin.up.count() >= 3, 1000); // then every 100 ms
-    const int held = spin.up.count();
+    QVERIFY2(timer.isActive(), "the press armed the repeat");
+    QCOMPARE(timer.interval(), 400);
+    QCOMPARE(spin.up.count(), 0);
+    QSignalSpy repeats(&timer, &QTimer::timeout);
+    for (int repeat = 1; repeat <= 3; ++repeat) {
+        QVERIFY(repeats.wait(60000));
+        QCOMPARE(repeats.count(), repeat);
+        QCOMPARE(spin.up.count(), repeat);
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 100);
+    }
     QTest::mouseRelease(spin.button, Qt::LeftButton, {}, UpHalf);
-    QCOMPARE(spin.up.count(), held + 1); // and once more on the release
-    QTest::qWait(250);
-    QCOMPARE(spin.up.count(), held + 1);
+    QCOMPARE(spin.up.count(), 4); // and once more on the release
+    QVERIFY(!timer.isActive());
     QCOMPARE(spin.down.count(), 0);
 }
 
+// A command that stops the repeat leaves it disarmed: no repeat follows.
 void ControlsTest::spinRepeatStopsWhenAsked() {
     Spin spin;
     QObject::connect(spin.button, &ui::SpinButton::downClicked, spin.button, &ui::SpinButton::StopRepeat);
+    const QTimer& timer = spin.button->RepeatTimer();
     QTest::mousePress(spin.button, Qt::LeftButton, {}, DownHalf);
-    QTRY_COMPARE_WITH_TIMEOUT(spin.down.count(), 1, 1000);
-    QTest::qWait(350);
+    QVERIFY2(timer.isActive(), "the press armed the repeat");
+    QSignalSpy repeats(&timer, &QTimer::timeout);
+    QVERIFY(repeats.wait(60000));
     QCOMPARE(spin.down.count(), 1);
+    QVERIFY(!timer.isActive());
 }
 
 void ControlsTest::spinKeysFireWithTheFocus() {

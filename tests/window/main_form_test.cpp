@@ -1,7 +1,9 @@
 #include "form_under_test.h"
 #include "window_design.h"
 
+#include "engine/charsets.h"
 #include "engine/generator.h"
+#include "engine/list_lines.h"
 #include "engine/strength.h"
 #include "widgets/labeled_edit.h"
 #include "widgets/list_box.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -28,8 +31,10 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 // The window as it starts, its two output modes, the alphabet field, and the Generate command with the length
@@ -71,6 +76,8 @@ private slots:
     void generateLongListOnSeveralThreads();
     void generateShowsTheWaitCursorForALongList_data();
     void generateShowsTheWaitCursorForALongList();
+    void generateDrawsTenCandidatesPerPassword_data();
+    void generateDrawsTenCandidatesPerPassword();
 
     void spinner_data();
     void spinner();
@@ -116,6 +123,28 @@ std::uint32_t CursorNotingCounter() {
     if (counterFails)
         throw std::runtime_error("counter failed");
     return static_cast<std::uint32_t>(counterReadings);
+}
+
+// A counter the test scripts: xorshift32 from the seed it is given, the same readings on every machine.
+std::uint32_t scriptedReading = 1;
+std::uint32_t ScriptedCounter() {
+    scriptedReading ^= scriptedReading << 13;
+    scriptedReading ^= scriptedReading >> 17;
+    scriptedReading ^= scriptedReading << 5;
+    return scriptedReading;
+}
+
+// What the engine makes from the scripted counter started at `seed` with `candidates` candidates per password: the
+// password, or the list's scored lines.
+QStringList Drawn(std::uint32_t seed, const std::string& alphabet, std::uint8_t length, bool list, int count,
+                  std::uint8_t candidates) {
+    scriptedReading = seed;
+    if (!list)
+        return {ui::FromWin1251(engine::GenPassword(alphabet, length, candidates))};
+    QStringList lines;
+    for (const std::string& password : engine::GenPasswords(alphabet, length, candidates, count))
+        lines.append(ui::FromWin1251(engine::ScoredLine(password)));
+    return lines;
 }
 
 } // namespace
@@ -701,10 +730,13 @@ void MainFormTest::spinnerErrorStopsTheRepeat() {
     FormUnderTest form;
     form.window.show();
     form.window.PassLength->setText(QStringLiteral("q"));
+    const QTimer& timer = form.window.UpDownBtn->RepeatTimer();
     QTest::mousePress(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(form.dialogs.shown.size(), 1, 1000);
-    QTest::qWait(350);
+    QVERIFY2(timer.isActive(), "the press armed the repeat");
+    QSignalSpy repeats(&timer, &QTimer::timeout);
+    QVERIFY(repeats.wait(60000));
     QCOMPARE(form.dialogs.shown.size(), 1);
+    QVERIFY(!timer.isActive()); // the failed command disarmed the repeat: no second error follows
     QTest::mouseRelease(form.window.UpDownBtn, Qt::LeftButton, {}, QPoint(7, 4));
 }
 
@@ -811,6 +843,57 @@ void MainFormTest::generateShowsTheWaitCursorForALongList() {
         QVERIFY(form.dialogs.shown.isEmpty());
         QCOMPARE(w.GnrtdList->count(), countText.toInt());
     }
+}
+
+void MainFormTest::generateDrawsTenCandidatesPerPassword_data() {
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<int>("otherCandidates");
+    QTest::newRow("one password, not nine") << false << 9;
+    QTest::newRow("one password, not eleven") << false << 11;
+    QTest::newRow("list, not nine") << true << 9;
+    QTest::newRow("list, not eleven") << true << 11;
+}
+
+// Generate gives what ten candidates per password give from the same counter readings. The seed is one where another
+// number of candidates gives something else, so that a change of the number shows.
+void MainFormTest::generateDrawsTenCandidatesPerPassword() {
+    QFETCH(bool, list);
+    QFETCH(int, otherCandidates);
+    constexpr std::uint8_t Length = 12;
+    constexpr int Count = 5;
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    if (list)
+        w.PassList->click();
+    QCOMPARE(w.PassList->isChecked(), list);
+    w.PassLength->setText(QString::number(Length));
+    w.PassCount->setText(QString::number(Count));
+    const std::optional<std::string> alphabet =
+        engine::GenAlphabet(w.Digits->isChecked(), w.Words->isChecked(), w.UCase->isChecked(), w.Symbols->isChecked());
+    QVERIFY(alphabet.has_value());
+
+    const int threads = engine::SetGenerationThreads(1);
+    const engine::CounterSource counter = engine::SetCounterSource(&ScriptedCounter);
+    const auto restore = qScopeGuard([&] {
+        engine::SetCounterSource(counter);
+        engine::SetGenerationThreads(threads);
+    });
+    const auto other = static_cast<std::uint8_t>(otherCandidates);
+    std::uint32_t seed = 1;
+    QStringList ten;
+    for (;; ++seed) {
+        QVERIFY2(seed <= 1000, "no seed among the first thousand tells ten candidates from the other number");
+        ten = Drawn(seed, *alphabet, Length, list, Count, 10);
+        if (ten != Drawn(seed, *alphabet, Length, list, Count, other))
+            break;
+    }
+    QCOMPARE(ten.size(), list ? Count : 1);
+    QCOMPARE(ten, Drawn(seed, *alphabet, Length, list, Count, 10)); // the script plays the same again
+
+    scriptedReading = seed;
+    w.GenBtn->click();
+    QVERIFY(form.dialogs.shown.isEmpty());
+    QCOMPARE(list ? form.Lines() : QStringList{w.GnrtdPass->text()}, ten);
 }
 
 QTEST_MAIN(MainFormTest)
