@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
         x11::Own(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
     if (!owner || owner->owner != window) {
         std::fprintf(stderr, "cannot take the clipboard\n");
+        xcb_disconnect(connection);
         return 2;
     }
     std::printf("ready\n");
@@ -150,8 +151,10 @@ int main(int argc, char* argv[]) {
                 break;
             }
         }
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection); // the display has gone: the connection's memory goes back all the same
             return 0;
+        }
         int wait = -1;
         if (transferring && transfer.taken) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer.due - Clock::now()).count();

@@ -52,8 +52,11 @@ int main(int argc, char* argv[]) {
     if (!connection)
         return 2;
     const xcb_atom_t manager = x11::Atom(connection, "CLIPBOARD_MANAGER");
-    if (mode == "owned")
-        return SelectionOwner(connection, manager) != XCB_WINDOW_NONE ? 0 : 1;
+    if (mode == "owned") {
+        const bool owned = SelectionOwner(connection, manager) != XCB_WINDOW_NONE;
+        xcb_disconnect(connection);
+        return owned ? 0 : 1;
+    }
     const xcb_atom_t clipboard = x11::Atom(connection, "CLIPBOARD");
     const xcb_atom_t saveTargets = x11::Atom(connection, "SAVE_TARGETS");
     const xcb_atom_t targets = x11::Atom(connection, "TARGETS");
@@ -133,8 +136,10 @@ int main(int argc, char* argv[]) {
                 break;
             }
         }
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection); // the display has gone: the connection's memory goes back all the same
             return 0;
+        }
         // Once the program whose text it saved has left the clipboard empty, the manager serves that text.
         if (hasText && !holding && SelectionOwner(connection, clipboard) == XCB_WINDOW_NONE) {
             xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
