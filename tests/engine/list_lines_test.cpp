@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
     return std::vector<std::string>(views.begin(), views.end());
 }
 
+// A text in a heap block of exactly its size, with no terminating zero after it: the sanitizer build sees any read
+// past its end.
+struct ExactText {
+    explicit ExactText(const std::string& text) : size(text.size()), bytes(std::make_unique<char[]>(text.size())) {
+        std::copy(text.begin(), text.end(), bytes.get());
+    }
+    std::string_view View() const { return {bytes.get(), size}; }
+    std::size_t size;
+    std::unique_ptr<char[]> bytes;
+};
+
 TEST_P(CrLfLineEndsTest, TurnsLoneLfIntoCrLfAndLeavesTheRest) {
     const auto& c = GetParam();
     EXPECT_EQ(WithCrLfLineEnds(c.text), c.converted);
@@ -31,8 +44,8 @@ TEST_P(CrLfLineEndsTest, TurnsLoneLfIntoCrLfAndLeavesTheRest) {
 // The list reads another program's lone LF as the line end it stands for, as it reads that text's CR LF form.
 TEST_P(CrLfLineEndsTest, ListTakesLoneLfAsALineEnd) {
     const auto& c = GetParam();
-    EXPECT_EQ(Strings(PastedLines(c.text, LineEnds::OtherProgram)), c.lines);
-    EXPECT_EQ(Strings(PastedLines(c.converted, LineEnds::OwnText)), c.lines);
+    EXPECT_EQ(Strings(PastedLines(ExactText(c.text).View(), LineEnds::OtherProgram)), c.lines);
+    EXPECT_EQ(Strings(PastedLines(ExactText(c.converted).View(), LineEnds::OwnText)), c.lines);
 }
 
 const LineEndCase lineEndCases[] = {
@@ -40,6 +53,7 @@ const LineEndCase lineEndCases[] = {
     {"FinalLf", "ab\ncd\n", "ab\r\ncd\r\n", {"ab", "cd", ""}},
     {"CrLfUnchanged", "ab\r\ncd\r\n", "ab\r\ncd\r\n", {"ab", "cd", ""}},
     {"LoneCrUnchangedAndDropsTheNextCharacter", "ab\rcd", "ab\rcd", {"ab", "d"}},
+    {"CrAtTheEnd", "ab\r", "ab\r", {"ab", ""}},
     {"Mixed", "ab\ncd\r\nef\rgh\n", "ab\r\ncd\r\nef\rgh\r\n", {"ab", "cd", "ef", "h", ""}},
     {"CrBeforeLfIsTheCrLfs", "ab\r\n\ncd", "ab\r\n\r\ncd", {"ab", "", "cd"}},
     {"LeadingLf", "\nab", "\r\nab", {"", "ab"}},
