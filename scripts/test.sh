@@ -1,11 +1,45 @@
 #!/usr/bin/env bash
 # Installs what is missing (through sudo when not root), builds everything and runs every test through CTest.
+#   test.sh              every test, in build/
+#   test.sh --sanitize   the program, its keeper and the tests built with AddressSanitizer, LeakSanitizer and
+#                        UndefinedBehaviorSanitizer in build-sanitize/, and the tests of the engine, the controls, the
+#                        window, the clipboard and the real window on X11 run there
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=build
+configure=(-DCMAKE_BUILD_TYPE=Release)
+labels=()
+case "${1:-}" in
+"") ;;
+--sanitize)
+    build=build-sanitize
+    configure+=(-DKESTRILO_SANITIZE=ON -DKESTRILO_FUZZ_TESTS=OFF -DKESTRILO_PLATFORM_TESTS=OFF
+        -DKESTRILO_BUILD_BENCH=OFF)
+    # Not yet Wayland: the paste reaches Qt 6.4's clipboard offer through the layout of Qt's classes, which the
+    # sanitizer rightly reports, and Qt's Wayland client leaves the compositor's objects to the process's end.
+    labels=(-L '^(engine|widgets|window|clipboard|x11)$')
+    # Any report ends the process that made it, and fails its test: a test runs a program itself, or through
+    # tests/sanitizer_reports.sh, which reads the reports of every process a shell test started.
+    # Full stacks, through the libraries built without frame pointers, so that a suppression sees whose allocation it is.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export KESTRILO_LSAN_SUPPRESSIONS=$PWD/tests/lsan.supp
+    export LSAN_OPTIONS=suppressions=$KESTRILO_LSAN_SUPPRESSIONS:print_suppressions=0
+    # The sanitizers make the program several times slower and larger; the tests' time and memory bounds widen by
+    # this one factor, the same for all.
+    export KESTRILO_TEST_SLOWDOWN=3
+    echo "Sanitizer build: the tests' time and memory bounds are widened $KESTRILO_TEST_SLOWDOWN times."
+    ;;
+*)
+    echo "usage: $0 [--sanitize]" >&2
+    exit 2
+    ;;
+esac
+
 bash scripts/install-deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
+cmake -S . -B "$build" "${configure[@]}"
+cmake --build "$build" --parallel "$(nproc)"
 
 # The package test installs the built .deb with dpkg and removes it: as root, or through sudo without a password.
 # At a terminal, sudo asks once now; otherwise that test is skipped.
@@ -18,7 +52,7 @@ fi
 KESTRILO_TEST_RUN=$$-$(date +%s%N)
 export KESTRILO_TEST_RUN
 status=0
-ctest --test-dir build --output-on-failure || status=$?
+ctest --test-dir "$build" --output-on-failure "${labels[@]}" || status=$?
 left=()
 for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}

@@ -4,6 +4,11 @@
 passed=0
 failed=0
 
+# slack <n>: a margin of the test's own on a bound of time (ms) or memory (MiB), for the machine rather than the
+# program, widened under the sanitizers by the one factor the test command states (KESTRILO_TEST_SLOWDOWN). The
+# program's own bounds, which the margin is added to, are never widened.
+slack() { echo $(($1 * ${KESTRILO_TEST_SLOWDOWN:-1})); }
+
 check() { # check <what> <expected> <actual>
     if [ "$2" == "$3" ]; then
         echo "PASS: $1"

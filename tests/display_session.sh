@@ -304,7 +304,7 @@ program_windows() {
 }
 
 # Whether the program's event loop answers a ping within the given milliseconds (1000 unless given).
-answers() { "$X11_TOOLS/x11_ping" "$window" "${1:-1000}"; }
+answers() { "$X11_TOOLS/x11_ping" "$window" "$(slack "${1:-1000}")"; }
 
 # The processor time the program used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }

@@ -56,6 +56,10 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid="$test_user" --regid="$test_user" --clear-groups)
 fi
 session_env=(env -i "PATH=$PATH" "HOME=$XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" LANG=C.UTF-8)
+# Under the sanitizers, the program there reports where the test's wrapper reads.
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -z "${!name:-}" ] || session_env+=("$name=${!name}")
+done
 require "the session's folder is its user's" test "$(stat -c %U "$XDG_RUNTIME_DIR")" = "${test_user:-$(id -un)}"
 
 # What sway and the program run from lies in the session's folder, which the test's user owns: the build folder may be

@@ -109,7 +109,7 @@ check "the first press asked the holder once" 1 "$asked"
 # A holder that never answers is waited for the whole bound: the times below are measured against this one.
 require "the first press waited for the silent holder ($waited ms, over a second)" test "$waited" -ge 1000
 check "the first press: the error box within 2.5 s (after $waited ms)" yes \
-    "$([ "$waited" -le 2500 ] && echo yes || echo no)"
+    "$([ "$waited" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"
 require "the compositor pinged the window during the wait" test "$pings" -gt 0
 check "the window answered every ping during the wait ($pings)" 0 "$unanswered"
 keys Return
@@ -197,7 +197,7 @@ echo "a slow holder: the error box $waited ms after the menu closed, $read_kib K
 require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
 check "the slow holder was asked once" 1 "$asked"
 check "a slow holder: the error box within 2.5 s (after $waited ms)" yes \
-    "$([ "$waited" -le 2500 ] && echo yes || echo no)"
+    "$([ "$waited" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"
 require "the compositor pinged the window during the wait" test "$pings" -gt 0
 check "the window answered every ping during the wait ($pings)" 0 "$unanswered"
 
@@ -223,7 +223,7 @@ field_wait=$(awk "$log_times"'
     END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
 echo "the field's paste: the copy $field_wait ms after the holder was asked"
 check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
-    "$([ "$field_wait" -le 2500 ] && echo yes || echo no)"
+    "$([ "$field_wait" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"
 check "the field's paste showed no error box" 3 "$(boxes)"
 
 # A holder that offers more than 128 MiB, and sends it fast: Вставить stops reading once 128 MiB have come and says so

@@ -51,7 +51,7 @@ exit_program() { # clicks Выход and waits until the program has ended; sets
 qt_waited() { grep -c 'clipboard manager in a reasonable time' "$OUT/program.log"; }
 # Under a busy processor the second the program waits, the keeper's start and the end itself take longer; Qt's own
 # wait for a manager that does not answer is 5 s.
-ended_soon() { [ "$ended_ms" -le 2500 ] && echo yes || echo "no ($ended_ms ms)"; }
+ended_soon() { [ "$ended_ms" -le $((2000 + $(slack 500))) ] && echo yes || echo "no ($ended_ms ms)"; }
 
 # A manager that answers: it keeps the copy, and no keeper is started.
 start_manager saves

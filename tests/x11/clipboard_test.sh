@@ -79,7 +79,7 @@ close_box() { # the box's caption, and the box closed with Return
     [ ${#dialogs[@]} -gt 0 ] && xdotool getwindowname "${dialogs[0]}"
     keys Return
 }
-within_2500() { [ "$1" != none ] && [ "$1" -le 2500 ] && echo yes || echo "no ($1 ms)"; }
+within_2500() { [ "$1" != none ] && [ "$1" -le $((2000 + $(slack 500))) ] && echo yes || echo "no ($1 ms)"; }
 
 click_on GnrtdPass 3 && keys Down Down # the single mode's menu: Вставить is the second item enabled
 waited=$(error_box)

@@ -78,7 +78,7 @@ click_on GnrtdList 3 && keys Down Down Down
 xdotool key Return
 require "the paste is under way" test "$(wait_for 1 grep -c sending "$OUT/holder.out")" = 1
 waited=$(seconds_until 40 error_box_shown)
-check "a slow holder: the error box within the paste's 10 s (after $waited ms)" yes "$(within 13000 "$waited")"
+check "a slow holder: the error box within the paste's 10 s (after $waited ms)" yes "$(within $((10000 + $(slack 3000))) "$waited")"
 program_windows
 require "the error box is shown" test ${#dialogs[@]} -gt 0
 check "the error box has the application title" "$app_title" "$(xdotool getwindowname "${dialogs[0]}")"
@@ -111,16 +111,17 @@ holder_ended_or_too_much() { # stops a holder that would drive the program out o
 }
 waited=$(seconds_until 60 holder_ended_or_too_much)
 check "an endless fast holder: the paste gives up and the copy follows within 13 s (after $waited ms)" yes \
-    "$(within 13000 "$waited")"
+    "$(within $((10000 + $(slack 3000))) "$waited")"
 wait "$holder" 2>/dev/null
 holder=
 check "the field is as it was" keep "$(wait_for keep clipboard)"
 grown=$(($(peak) - before))
-check "meanwhile the program grew by at most 512 MiB (grew $grown MiB)" yes "$([ "$grown" -le 512 ] && echo yes || echo no)"
+check "meanwhile the program grew by at most 512 MiB (grew $grown MiB)" yes \
+    "$([ "$grown" -le "$(slack 512)" ] && echo yes || echo no)"
 sleep 1
 after=$(rss)
 check "and its memory went back within 32 MiB ($before MiB before, $after MiB after)" yes \
-    "$([ "$after" -le $((before + 32)) ] && echo yes || echo no)"
+    "$([ "$after" -le $((before + $(slack 32))) ] && echo yes || echo no)"
 check_rests "after the endless paste"
 
 # The field's own paste key from a holder that sends 10 bytes every half second without end, and Выход clicked
@@ -134,7 +135,7 @@ require "the paste is under way" test "$(wait_for 1 grep -c sending "$OUT/holder
 click_on ExitBtn
 waited=$(seconds_until 60 eval '! program_running')
 check "an endless slow holder: Выход clicked during the paste takes effect within 15 s (after $waited ms)" yes \
-    "$(within 15000 "$waited")"
+    "$(within $((10000 + $(slack 5000))) "$waited")"
 app=
 
 finish_checks
