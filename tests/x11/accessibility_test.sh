@@ -3,7 +3,8 @@
 # AT-SPI itself (pyatspi, atspi_probe.py): the controls' roles and names, the spin button's role, value, limits and
 # actions, and the events a screen reader is sent when the length is stepped with the keys and when Check and
 # Generate show their results. Then with Orca, speaking through speech-dispatcher's dummy output: what Orca's debug
-# log says it spoke.
+# log says it spoke. The results come as Qt's announcement where the program's Qt has one (6.8 and later), otherwise
+# as a notification the program shows; the build says which Qt that is.
 set -uo pipefail
 # A session bus of the test's own, on which the program and the screen reader find the AT-SPI bus; it carries the
 # test's mark, to be ended with everything else the test started.
@@ -14,6 +15,14 @@ fi
 source "$(dirname "$0")/../display_session.sh"
 probe_script=$(dirname "$0")/atspi_probe.py
 program=$1 X11_TOOLS=$2 OUT=$3
+qt_version=${KESTRILO_QT_VERSION:?the version of the Qt the program was built with, which the build passes to the tests}
+IFS=. read -r qt_major qt_minor _ <<<"$qt_version"
+if [ "$qt_major" -gt 6 ] || { [ "$qt_major" -eq 6 ] && [ "$qt_minor" -ge 8 ]; }; then
+    announced_by=announcement
+else
+    announced_by=notification
+fi
+echo "Qt $qt_version: the results are announced through the $announced_by"
 x11_start_display
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORMTHEME= QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export HOME=$OUT/home XDG_CONFIG_HOME=$OUT/home/config XDG_DATA_HOME=$OUT/home/data XDG_CACHE_HOME=$OUT/home/cache
@@ -68,7 +77,13 @@ spin_values() {
 shown_notifications() {
     grep "^object:state-changed:showing|$role_notification|.*|1|" "$OUT/events.txt" | cut -d'|' -f3
 }
-last_notification() { shown_notifications | tail -n 1; }
+# The text of the last announcement, or the name of the last notification shown, as the program's Qt has them.
+announcements() { grep "^object:announcement|" "$OUT/events.txt" | cut -d'|' -f5; }
+last_announced() {
+    if [ $announced_by = announcement ]; then announcements | tail -n 1; else shown_notifications | tail -n 1; fi
+}
+# Each announcement's politeness, by AtspiLive's value: 1 polite, 2 assertive.
+politeness() { grep "^object:announcement|" "$OUT/events.txt" | cut -d'|' -f4 | xargs; }
 
 check "the increase action steps the length up" done "$(probe do "Знаков в пароле" Increase)"
 check "and the value follows" "2 1 255 1" "$(wait_for "2 1 255 1" probe value "Знаков в пароле")"
@@ -91,10 +106,10 @@ check "Up, Up, Down on the spin button: a value-change event for each, 2, 3, 2" 
 click_on OwnPass
 click_on GnrtdPass && xdotool type ab
 click_on CheckBtn
-check "Check announces the rating" "Стойкость пароля: 67%" "$(wait_for "Стойкость пароля: 67%" last_notification)"
+check "Check announces the rating" "Стойкость пароля: 67%" "$(wait_for "Стойкость пароля: 67%" last_announced)"
 # Generate, single mode: the password is announced. The length is 2 now.
 click_on GenBtn
-generated=$(wait_for x last_notification)
+generated=$(wait_for x last_announced)
 check "Generate announces the password" yes "$([[ $generated =~ ^Пароль:\ ..$ ]] && echo yes || echo no)"
 # Generate, list mode: the number of passwords.
 click_on PassList
@@ -102,7 +117,16 @@ require "the list mode is shown" window_sized list
 click_on PassCount && keys ctrl+a && xdotool type 3
 click_on GenBtn
 check "Generate in the list mode announces the number of passwords" "Паролей в списке: 3" \
-    "$(wait_for "Паролей в списке: 3" last_notification)"
+    "$(wait_for "Паролей в списке: 3" last_announced)"
+if [ $announced_by = announcement ]; then
+    # Polite: after what the screen reader is saying, not cutting it off.
+    check "the announcements are polite" "1 1 1" "$(politeness)"
+    check "no notification is shown" "" "$(shown_notifications | xargs)"
+    require "the program's objects are counted by role" test "$(probe count $role_push_button)" -gt 0
+    check "the program has no notification object" 0 "$(probe count $role_notification)"
+else
+    check "the program has one notification object" 1 "$(probe count $role_notification)"
+fi
 kill "$listener"
 listener=
 click_on ExitBtn
@@ -165,17 +189,20 @@ for step in Up:2 Up:3 Down:2; do
     check "Orca speaks the new length after ${step%:*}: ${step#*:}" yes "$(heard_since "$before" "${step#*:}")"
 done
 
+# Orca says "notification" before a notification's name; an announcement it speaks as it comes.
+spoken_as=()
+[ $announced_by = notification ] && spoken_as=(notification)
 click_on OwnPass
 click_on GnrtdPass && xdotool type ab
 before=$(spoken_count)
 click_on CheckBtn
-check "Orca speaks the rating after Check" yes "$(heard_since "$before" notification "Стойкость пароля: 67%")"
+check "Orca speaks the rating after Check" yes "$(heard_since "$before" "${spoken_as[@]}" "Стойкость пароля: 67%")"
 before=$(spoken_count)
 click_on GenBtn
 copied_password() { click_on CopyBtn >/dev/null; clipboard; }
 password=$(copied_password)
 require "Generate made a password of 2 characters" test "${#password}" -eq 2
-check "Orca speaks the password after Generate" yes "$(heard_since "$before" notification "Пароль: $password")"
+check "Orca speaks the password after Generate" yes "$(heard_since "$before" "${spoken_as[@]}" "Пароль: $password")"
 click_on ExitBtn
 check "exit ends the program" gone "$(wait_for gone program_state)"
 app=

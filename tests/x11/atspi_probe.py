@@ -7,8 +7,11 @@
   atspi_probe.py <pid> value <name>           its value: current, minimum, maximum and step, or "none"
   atspi_probe.py <pid> actions <name>         its actions' names, comma-separated
   atspi_probe.py <pid> do <name> <action>     runs the action; prints "done", or "none" when there is no such one
+  atspi_probe.py <pid> count <role>           how many of the program's objects have that role (its AT-SPI value), or
+                                              "none" without the program
   atspi_probe.py <pid> listen                 until stopped, prints one line per event of the program:
-                                              type|role value|name|detail1|value (a spin button's value when it is one)
+                                              type|role value|name|detail1|value (a spin button's value when it is
+                                              one, an announcement's text)
   atspi_probe.py <pid> listens <event>        "yes" when the process has asked the AT-SPI registry for that event
                                               (a screen reader that tracks the focus asks for
                                               object:state-changed:focused once it has started), else "no"
@@ -81,16 +84,24 @@ def main():
                 value = ""
                 if source.getRole() == pyatspi.ROLE_SPIN_BUTTON:
                     value = number(source.queryValue().currentValue)
+                if event.type.startswith("object:announcement"):
+                    value = str(event.any_data)
             except Exception:
                 return
             print("%s|%s|%s|%s|%s" % (event.type, role, name, event.detail1, value), flush=True)
 
         pyatspi.Registry.registerEventListener(
             on_event, "object:property-change:accessible-value", "object:property-change:accessible-name",
-            "object:state-changed:showing", "object:state-changed:focused")
+            "object:state-changed:showing", "object:state-changed:focused", "object:announcement")
         signal.signal(signal.SIGTERM, lambda *_: pyatspi.Registry.stop())
         print("listening", flush=True)
         pyatspi.Registry.start()
+        return
+    if command == "count":
+        app = application(pid)
+        role = int(sys.argv[3])
+        print("none" if app is None else len(pyatspi.findAllDescendants(app, lambda o: o is not None
+                                                                         and int(o.getRole()) == role)))
         return
     if command == "role":
         app = application(pid)
