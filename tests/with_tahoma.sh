@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a caption case that measures the window under Tahoma, the design's font, where fontconfig finds a font of that
+# Runs a test that measures the window under Tahoma, the design's font, where fontconfig finds a font of that
 # family, in its own folders or in Wine's (which Wine keeps out of them); elsewhere (Debian testing has had no Wine
 # at times) it says so and ends with status 77, which CTest counts as skipped. The regular face found is linked where
 # the case's fonts take it from: a folder of the case's fontconfig configuration, or a data folder's wine/fonts, where
