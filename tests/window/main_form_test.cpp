@@ -219,6 +219,10 @@ void MainFormTest::captions_data() {
 }
 
 void MainFormTest::captions() {
+    // The design's room is measured at the design's font, Tahoma, which a release may lack: the build runs this in a
+    // case of its own, main_form_captions, only where fontconfig finds a Tahoma.
+    if (!qEnvironmentVariableIsSet("MAIN_FORM_CAPTIONS_UNDER_TAHOMA"))
+        QSKIP("measured under Tahoma by the case main_form_captions");
     QFETCH(QString, name);
     QFETCH(QString, caption);
     FormUnderTest form;
