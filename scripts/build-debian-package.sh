@@ -49,6 +49,12 @@ upstream=${version#*:}
 
 root_prerequisites
 mkdir -p "$roots" "$archives"
+# Builds for one suite share its tarball and downloads, and apt locks the downloads: one at a time.
+exec 9>"$roots/build-$suite.lock"
+if ! flock -n 9; then
+    echo "Another build for $suite is running; waiting for it."
+    flock 9
+fi
 rm -rf "$out"
 mkdir -p "$out"
 
