@@ -75,6 +75,13 @@ root_cleanup_hook() {
 }
 root_traps
 
+# in_root, waited for in the background: a TERM or HUP sent to this script alone ends the run at once (bash runs a
+# trap only once the foreground command has ended), and the cleanup ends what runs in the root.
+in_root_waited() {
+    in_root "$@" </dev/null &
+    wait "$!"
+}
+
 # step <what> <command...>: runs it, timed; the time goes to times.txt.
 step() {
     local what=$1 started status=0
@@ -96,8 +103,9 @@ make_pristine() {
     root_debootstrap || return
     root_mount_system || return
     root_apt_sources || return
-    in_root apt-get -q update || return
-    in_root env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --no-install-recommends build-essential || return
+    in_root_waited apt-get -q update || return
+    in_root_waited env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --no-install-recommends build-essential ||
+        return
     in_root apt-get clean || return
     root_release || return
     root=
@@ -118,9 +126,9 @@ build() {
     root_mount /var/cache/apt/archives --bind "$archives"
     # Packages downloaded once serve every later build.
     echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/90kestrilo-keep"
-    step "$suite: apt-get update" in_root apt-get -q update
+    step "$suite: apt-get update" in_root_waited apt-get -q update
     if [ "$locale" != C.UTF-8 ]; then
-        step "$suite: install the locales" in_root env DEBIAN_FRONTEND=noninteractive \
+        step "$suite: install the locales" in_root_waited env DEBIAN_FRONTEND=noninteractive \
             apt-get -q install -y --no-install-recommends locales-all
     fi
     in_root useradd --create-home "$user"
@@ -132,21 +140,21 @@ build() {
         while IFS= read -r -d '' file; do [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"; done |
         tar -C "$checkout" --null -T - -cf - | tar -C "$root$folder" -xf -
     in_root chown -R "$user:$user" "$(dirname "$folder")"
-    step "$suite: install the build dependencies" in_root sh -c "cd '$folder' &&
+    step "$suite: install the build dependencies" in_root_waited sh -c "cd '$folder' &&
         DEBIAN_FRONTEND=noninteractive apt-get -q build-dep -y --no-install-recommends ./"
     # shellcheck disable=SC2016 # expanded by the shell in the root
-    step "$suite: dpkg-buildpackage as $user" in_root --userspec="$ids" \
+    step "$suite: dpkg-buildpackage as $user" in_root_waited --userspec="$ids" \
         env HOME="/home/$user" USER="$user" LOGNAME="$user" LANG="$locale" LC_ALL="$locale" TZ="$zone" \
         DEB_BUILD_OPTIONS="parallel=$(nproc)" \
         sh -c 'umask "$1" && cd "$2" && exec nice dpkg-buildpackage -us -uc' sh "$mask" "$folder"
     mkdir -p "$results"
     cp "$root$(dirname "$folder")"/kestrilo*_"$upstream"* "$results/"
-    step "$suite: install lintian" in_root env DEBIAN_FRONTEND=noninteractive \
+    step "$suite: install lintian" in_root_waited env DEBIAN_FRONTEND=noninteractive \
         apt-get -q install -y --no-install-recommends lintian
     local changes
     changes=$(cd "$root$(dirname "$folder")" && ls kestrilo_*.changes)
     lint() {
-        in_root --userspec="$ids" env HOME="/home/$user" sh -c \
+        in_root_waited --userspec="$ids" env HOME="/home/$user" sh -c \
             "cd '$(dirname "$folder")' && lintian --fail-on error,warning --display-info --info '$changes'" \
             >"$results/lintian.txt" 2>&1
     }
@@ -155,6 +163,7 @@ build() {
     cat "$results/lintian.txt"
     root_release
     root=
+    rm -rf --one-file-system "$base"
 }
 
 if [ ! -e "$pristine" ]; then
