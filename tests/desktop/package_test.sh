@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package, as a packager and a user meet it.
-#   package_test.sh build <build folder> <output folder>    cpack builds the .deb; its fields name what it needs
-#   package_test.sh lintian <output folder>                  lintian finds no error in it
+#   package_test.sh sources <source folder>
+#       debian/changelog's version is project()'s, and debian/copyright is the one the build installs
+#   package_test.sh build <source folder> <build folder> <output folder>
+#       dpkg-buildpackage builds the .deb from debian/, as the archive would (without the tests it runs at build
+#       time, which CTest runs anyway), in a copy of the source; its fields name what it needs
+#   package_test.sh lintian <output folder>                  lintian finds no error and no warning in it
 #   package_test.sh install <output folder> <installed_files.txt>
 #       dpkg installs it (as root, or through sudo without a password; skipped otherwise), everything is where it
 #       belongs and the program answers; dpkg removes it, and nothing of it is left.
@@ -13,15 +17,41 @@ source "$(dirname "$0")/../checks.sh"
 package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
 
 case "$step" in
+sources)
+    source=$2
+    entry=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+    require "dpkg-parsechangelog reads debian/changelog" not_empty "$entry"
+    # The upstream part: without an epoch and, where there is one, a Debian revision.
+    upstream=${entry#*:}
+    [[ "$entry" != *-* ]] || upstream=${upstream%-*}
+    check "debian/changelog's latest entry is project()'s version" "$version" "$upstream"
+    # Debian takes the copyright from debian/, a file of its own (lintian refuses a link), which must not drift from
+    # the one a plain installation carries.
+    check "debian/copyright is data/copyright" "same" \
+        "$(cmp -s "$source/debian/copyright" "$source/data/copyright" && echo same || echo different)"
+    finish_checks
+    ;;
 build)
-    build=$2 out=$3
+    source=$2 build=$3 out=$4
     rm -rf "$out"
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 || {
-        cat "$build/cpack.log"
+    copy=$out/source/kestrilo-$version
+    mkdir -p "$copy"
+    # The source's files, without build folders: those named build*, and this one wherever it lies in the source.
+    inside=$(realpath -m --relative-to="$source" "$build")
+    [[ "$inside" != ../* ]] || inside=build
+    tar -C "$source" --exclude='./build*' --exclude="./$inside" --exclude=./.git --exclude=./.cache -cf - . |
+        tar -C "$copy" -xf -
+    require "the source is copied" test -x "$copy/debian/rules"
+    (cd "$copy" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -b -us -uc -Pnocheck) \
+        >"$out/dpkg-buildpackage.log" 2>&1 || {
+        tail -n 40 "$out/dpkg-buildpackage.log"
+        echo "FAIL: dpkg-buildpackage; its whole output is in $out/dpkg-buildpackage.log"
         exit 1
     }
+    mv "$out"/source/*.deb "$out"/
     deb=$(package "$out")
-    check "cpack built the package" "kestrilo_${version}_$(dpkg --print-architecture).deb" "$(basename "$deb")"
+    check "dpkg-buildpackage built the package" "kestrilo_${version}_$(dpkg --print-architecture).deb" \
+        "$(basename "$deb")"
     depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
     # The libraries the program links, as dpkg-shlibdeps derives them from the packaged program itself: their
     # package names differ between releases (libqt6core6, libqt6core6t64).
@@ -48,7 +78,7 @@ build)
 lintian)
     out=$2
     require "the built package is there" not_empty "$(package "$out")"
-    lintian --fail-on error "$(package "$out")" 2>&1 | grep -v '^running with root privileges'
+    lintian --fail-on error,warning "$(package "$out")" 2>&1 | grep -v '^running with root privileges'
     exit "${PIPESTATUS[0]}"
     ;;
 install)
@@ -98,5 +128,5 @@ install)
     finish_checks
     ;;
 esac
-echo "usage: $0 build|lintian|install ..." >&2
+echo "usage: $0 sources|build|lintian|install ..." >&2
 exit 2
