@@ -27,8 +27,10 @@ template <OfferMember Member> struct OfferMemberOf {
 template struct OfferMemberOf<&QWaylandMimeData::m_dataOffer>;
 
 // The clipboard offer behind Qt's data, null when it is not the data of another program's clipboard offer. Qt exports
-// no record of QWaylandMimeData's type, so the data is known for one by its type's name.
-QWaylandDataOffer* OfferOf(const QMimeData* data) {
+// no record of QWaylandMimeData's type, so the data is known for one by its type's name, and the cast to it is checked
+// by that name alone: UndefinedBehaviorSanitizer's own check of the cast would need that record, which no program
+// outside Qt's library can link.
+__attribute__((no_sanitize("vptr"))) QWaylandDataOffer* OfferOf(const QMimeData* data) {
     if (!data || std::strcmp(typeid(*data).name(), "N15QtWaylandClient16QWaylandMimeDataE") != 0)
         return nullptr;
     QWaylandAbstractDataOffer* offer = static_cast<const QWaylandMimeData*>(data)->*MimeDataOffer();
