@@ -3,7 +3,7 @@
 #   test.sh              every test, in build/
 #   test.sh --sanitize   the program, its keeper and the tests built with AddressSanitizer, LeakSanitizer and
 #                        UndefinedBehaviorSanitizer in build-sanitize/, and the tests of the engine, the controls, the
-#                        window, the clipboard and the real window on X11 run there
+#                        window, the clipboard and the real window on X11 and Wayland run there
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +16,7 @@ case "${1:-}" in
     build=build-sanitize
     configure+=(-DKESTRILO_SANITIZE=ON -DKESTRILO_FUZZ_TESTS=OFF -DKESTRILO_PLATFORM_TESTS=OFF
         -DKESTRILO_BUILD_BENCH=OFF)
-    # Not yet Wayland: the paste reaches Qt 6.4's clipboard offer through the layout of Qt's classes, which the
-    # sanitizer rightly reports, and Qt's Wayland client leaves the compositor's objects to the process's end.
-    labels=(-L '^(engine|widgets|window|clipboard|x11)$')
+    labels=(-L '^(engine|widgets|window|clipboard|x11|wayland)$')
     # Any report ends the process that made it, and fails its test: a test runs a program itself, or through
     # tests/sanitizer_reports.sh, which reads the reports of every process a shell test started.
     # Full stacks, through the libraries built without frame pointers, so that a suppression sees whose allocation it is.
