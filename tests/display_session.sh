@@ -43,6 +43,12 @@ check_true() { # check_true <what> <command...>: passes when the command succeed
 
 x11_cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && kill -CONT "$app" 2>/dev/null # a stopped program ends too
+    # The program ends on its own before its display does, as at a session's end: a program whose display vanishes
+    # under it ends at once, without its cleanup, which the sanitizer build would report as leaks.
+    for _ in $(seq "$(slack 50)"); do
+        process_running "$app" || break
+        sleep 0.1
+    done
     [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
     pkill -P $$ xclip 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
