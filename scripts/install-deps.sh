@@ -20,7 +20,7 @@ run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts
 # coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13).
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     weston sway jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig qt6ct
-    dpkg-dev debhelper file lintian desktop-file-utils appstream man-db
+    build-essential dpkg-dev debhelper file lintian desktop-file-utils appstream man-db
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     clang libclang-rt-dev llvm)
