@@ -193,7 +193,10 @@ done
 spoken_as=()
 [ $announced_by = notification ] && spoken_as=(notification)
 click_on OwnPass
-click_on GnrtdPass && xdotool type ab
+# The password is set through AT-SPI: with a screen reader, Qt 6.4 hands each key to it first over the bus and loses
+# a key whose answer does not come, so typed keys are not a step this check can stand on.
+click_on GnrtdPass
+require "the own password is ab" test "$(wait_for ab probe settext "Пароль:" ab)" = ab
 before=$(spoken_count)
 click_on CheckBtn
 check "Orca speaks the rating after Check" yes "$(heard_since "$before" "${spoken_as[@]}" "Стойкость пароля: 67%")"

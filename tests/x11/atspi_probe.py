@@ -108,6 +108,18 @@ def main():
         named = [] if app is None else pyatspi.findAllDescendants(app, lambda o: o is not None and o.name == sys.argv[3])
         print(",".join(str(r) for r in sorted({int(o.getRole()) for o in named})) or "none")
         return
+    if command == "settext":
+        # The editable text of that name (a field, not its label), given the text as a paste would give it.
+        app = application(pid)
+        fields = [] if app is None else pyatspi.findAllDescendants(
+            app, lambda o: o is not None and o.name == sys.argv[3] and o.getRole() == pyatspi.ROLE_TEXT
+            and o.getState().contains(pyatspi.STATE_EDITABLE))
+        if not fields:
+            print("none")
+            return
+        fields[0].queryEditableText().setTextContents(sys.argv[4])
+        print(fields[0].queryText().getText(0, -1))
+        return
     found = find(pid, sys.argv[3])
     if found is None:
         print("none")
