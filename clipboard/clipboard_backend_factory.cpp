@@ -1,5 +1,6 @@
 #include "clipboard/clipboard_backend_factory.h"
 
+#include "clipboard/data_control/data_control_reader.h"
 #include "clipboard/qt_clipboard_backend.h"
 #include "clipboard/wayland_clipboard_backend.h"
 #include "clipboard/wayland_qt_offer.h"
@@ -21,9 +22,16 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         if (QtWaylandOfferReachable()) {
             qCInfo(ClipboardLog, "Wayland: another program's text read through Qt's offer, within the paste's bounds");
-            return std::make_unique<WaylandClipboardBackend>();
+            return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtOffer);
         }
-        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds");
+        if (data_control::DataControlReader::CompositorOffersDataControl()) {
+            qCInfo(ClipboardLog,
+                   "Wayland: another program's text read through the compositor's data-control, within the paste's "
+                   "bounds");
+            return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::DataControl);
+        }
+        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds: neither "
+                             "Qt's offer nor the compositor's data-control is within reach");
         return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Wayland);
     }
     if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection()) {

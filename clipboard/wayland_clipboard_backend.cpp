@@ -2,6 +2,7 @@
 
 #include "clipboard/bounded_read.h"
 #include "clipboard/clipboard_facts.h"
+#include "clipboard/data_control/data_control_reader.h"
 #include "clipboard/wayland_qt_offer.h"
 
 #include <QClipboard>
@@ -26,7 +27,7 @@ const QMimeData* OtherProgramsOffer() {
 
 } // namespace
 
-WaylandClipboardBackend::WaylandClipboardBackend() = default;
+WaylandClipboardBackend::WaylandClipboardBackend(Request request) : request_(request) {}
 
 WaylandClipboardBackend::~WaylandClipboardBackend() {
     Close();
@@ -98,7 +99,10 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
-    if (!ReceiveThroughQtWaylandOffer(offer, QString::fromLatin1(chosen->name), ends[1])) {
+    const bool asked = request_ == Request::QtOffer
+                           ? ReceiveThroughQtWaylandOffer(offer, QString::fromLatin1(chosen->name), ends[1])
+                           : data_control::DataControlReader::Receive(chosen->name, ends[1]);
+    if (!asked) {
         ::close(ends[0]);
         ::close(ends[1]);
         return std::nullopt;

@@ -11,8 +11,9 @@ class QSocketNotifier;
 
 namespace ui {
 
-// The Wayland clipboard, read through Qt's own offer of it (wayland_qt_offer.h): the offer is asked to have another
-// program's text sent into a pipe of this backend's, which is read within WaylandPasteLimits. Qt's own read waits
+// The Wayland clipboard, read through Qt's own offer of it (wayland_qt_offer.h) or through the compositor's
+// data-control: either is asked to have another program's text sent into a pipe of this backend's, which is read
+// within WaylandPasteLimits. Qt's own read, which the program leaves the paste to where neither is there, waits
 // up to a second for every part of the text, once per format it asks for, without end while the holder keeps sending,
 // with the window frozen, and gives an empty text when the holder never answers.
 //
@@ -23,7 +24,13 @@ namespace ui {
 // that stays, with text in the same formats, is refused until the rest is over.
 class WaylandClipboardBackend : public ClipboardBackend {
 public:
-    WaylandClipboardBackend();
+    // How another program's text is asked for.
+    enum class Request {
+        QtOffer,     // through Qt's own offer: on every compositor
+        DataControl, // through data-control, on a connection of the program's own
+    };
+
+    explicit WaylandClipboardBackend(Request request);
     ~WaylandClipboardBackend() override;
 
     bool HoldsOwnText() const override;
@@ -41,6 +48,7 @@ private:
     // that it is not held up writing, and takes that for a change of hands.
     void WatchSilence();
 
+    Request request_;
     int pipe_ = -1;
     std::unique_ptr<QSocketNotifier> silence_;
     std::function<void()> changed_;

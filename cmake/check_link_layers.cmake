@@ -11,6 +11,8 @@ set(rules
     kestrilo_engine "^kestrilo_(widgets|clipboard|clipboard_keeper|window|app)$" "the engine is the lowest layer"
     kestrilo_widgets "^kestrilo_(clipboard|clipboard_keeper|window|app)$"
     "the widgets stand below the window, beside the clipboard"
+    kestrilo_data_control "^(Qt|kestrilo_)"
+    "data-control is libwayland-client's alone, below the clipboard and the keeper"
     kestrilo_clipboard "^kestrilo_(engine|widgets|clipboard_keeper|window|app)$"
     "the clipboard hands over text as it came, below the window and the keeper, beside the engine and the widgets"
     kestrilo_clipboard "^Qt6::Widgets$" "the clipboard needs no widgets: the fields' clipboard commands are the window's"

@@ -1,12 +1,9 @@
 #include "clipboard/keeper/wayland_clipboard_keeper.h"
 
 #include "clipboard/clipboard_facts.h"
+#include "clipboard/data_control/data_control_connection.h"
+#include "clipboard/data_control/data_control_protocols.h"
 #include "clipboard/keeper/keeper_protocol.h"
-
-#include "ext-data-control-v1-client-protocol.h"
-#include "wlr-data-control-unstable-v1-client-protocol.h"
-
-#include <wayland-client.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -27,31 +24,8 @@ bool IsTextType(const char* type) {
     return false;
 }
 
-// The two data-control protocols have the same requests and events under different names: each is described to
-// SelectionThrough by the names of its generated code, whose prefix is the protocol's.
-#define KESTRILO_DATA_CONTROL(Name, prefix)                                                                            \
-    struct Name {                                                                                                      \
-        using Manager = prefix##_manager_v1;                                                                           \
-        using Device = prefix##_device_v1;                                                                             \
-        using Source = prefix##_source_v1;                                                                             \
-        using Offer = prefix##_offer_v1;                                                                               \
-        using DeviceListener = prefix##_device_v1_listener;                                                            \
-        using SourceListener = prefix##_source_v1_listener;                                                            \
-        static constexpr const wl_interface* ManagerInterface = &prefix##_manager_v1_interface;                        \
-        static constexpr auto GetDevice = prefix##_manager_v1_get_data_device;                                         \
-        static constexpr auto CreateSource = prefix##_manager_v1_create_data_source;                                   \
-        static constexpr auto DestroyManager = prefix##_manager_v1_destroy;                                            \
-        static constexpr auto AddDeviceListener = prefix##_device_v1_add_listener;                                     \
-        static constexpr auto SetSelection = prefix##_device_v1_set_selection;                                         \
-        static constexpr auto DestroyDevice = prefix##_device_v1_destroy;                                              \
-        static constexpr auto AddSourceListener = prefix##_source_v1_add_listener;                                     \
-        static constexpr auto OfferType = prefix##_source_v1_offer;                                                    \
-        static constexpr auto DestroySource = prefix##_source_v1_destroy;                                              \
-        static constexpr auto DestroyOffer = prefix##_offer_v1_destroy;                                                \
-    }
-KESTRILO_DATA_CONTROL(ExtDataControl, ext_data_control);
-KESTRILO_DATA_CONTROL(WlrDataControl, zwlr_data_control);
-#undef KESTRILO_DATA_CONTROL
+using data_control::ExtDataControl;
+using data_control::WlrDataControl;
 
 } // namespace
 
@@ -65,6 +39,7 @@ public:
 template <typename Protocol> class WaylandClipboardKeeper::SelectionThrough final : public Selection {
 public:
     explicit SelectionThrough(WaylandClipboardKeeper& keeper, std::uint32_t name) {
+        const data_control::DataControlConnection& connection = *keeper.connection_;
         static constexpr typename Protocol::SourceListener sourceListener = {
             [](void* data, typename Protocol::Source*, const char* type, int32_t pipe) {
                 static_cast<WaylandClipboardKeeper*>(data)->Send(type, pipe);
@@ -89,8 +64,8 @@ public:
             },
         };
         manager_ = static_cast<typename Protocol::Manager*>(
-            wl_registry_bind(keeper.registry_, name, Protocol::ManagerInterface, 1));
-        device_ = Protocol::GetDevice(manager_, keeper.seat_);
+            wl_registry_bind(connection.Registry(), name, Protocol::ManagerInterface, 1));
+        device_ = Protocol::GetDevice(manager_, connection.Seat());
         Protocol::AddDeviceListener(device_, &deviceListener, &keeper);
         source_ = Protocol::CreateSource(manager_);
         Protocol::AddSourceListener(source_, &sourceListener, &keeper);
@@ -117,8 +92,7 @@ private:
 };
 
 bool WaylandClipboardKeeper::CompositorOffersDataControl() {
-    WaylandClipboardKeeper probe{std::string()};
-    return probe.Connect();
+    return data_control::DataControlConnection().OffersDataControl();
 }
 
 int WaylandClipboardKeeper::Run(const std::string& text) {
@@ -135,35 +109,8 @@ WaylandClipboardKeeper::WaylandClipboardKeeper(std::string text) : text_(std::mo
 WaylandClipboardKeeper::~WaylandClipboardKeeper() {
     for (const Transfer& transfer : transfers_)
         ::close(transfer.pipe);
+    // The selection's objects are the connection's.
     selection_.reset();
-    if (seat_)
-        wl_seat_destroy(seat_);
-    if (registry_)
-        wl_registry_destroy(registry_);
-    if (display_)
-        wl_display_disconnect(display_);
-}
-
-bool WaylandClipboardKeeper::Connect() {
-    static constexpr wl_registry_listener registryListener = {
-        [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-            auto* self = static_cast<WaylandClipboardKeeper*>(data);
-            // The first seat: the one whose clipboard the session's programs share.
-            if (!self->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0)
-                self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-            else if (std::strcmp(interface, ExtDataControl::ManagerInterface->name) == 0)
-                self->extManager_ = name;
-            else if (std::strcmp(interface, WlrDataControl::ManagerInterface->name) == 0)
-                self->wlrManager_ = name;
-        },
-        [](void*, wl_registry*, uint32_t) {},
-    };
-    display_ = wl_display_connect(nullptr);
-    if (!display_)
-        return false;
-    registry_ = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry_, &registryListener, this);
-    return wl_display_roundtrip(display_) >= 0 && seat_ && (extManager_ || wlrManager_);
 }
 
 void WaylandClipboardKeeper::Send(const char* type, int pipe) {
@@ -179,39 +126,41 @@ void WaylandClipboardKeeper::Send(const char* type, int pipe) {
 }
 
 bool WaylandClipboardKeeper::Hold() {
-    if (!Connect())
+    connection_ = std::make_unique<data_control::DataControlConnection>();
+    if (!connection_->OffersDataControl())
         return false;
-    if (extManager_)
-        selection_ = std::make_unique<SelectionThrough<ExtDataControl>>(*this, extManager_);
+    if (connection_->ExtManager())
+        selection_ = std::make_unique<SelectionThrough<ExtDataControl>>(*this, connection_->ExtManager());
     else
-        selection_ = std::make_unique<SelectionThrough<WlrDataControl>>(*this, wlrManager_);
-    return wl_display_roundtrip(display_) >= 0 && !cancelled_;
+        selection_ = std::make_unique<SelectionThrough<WlrDataControl>>(*this, connection_->WlrManager());
+    return wl_display_roundtrip(connection_->Display()) >= 0 && !cancelled_;
 }
 
 void WaylandClipboardKeeper::Serve() {
+    wl_display* display = connection_->Display();
     while (!cancelled_) {
-        while (wl_display_prepare_read(display_) != 0)
-            if (wl_display_dispatch_pending(display_) < 0)
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0)
                 return;
         if (cancelled_) {
-            wl_display_cancel_read(display_);
+            wl_display_cancel_read(display);
             return;
         }
-        wl_display_flush(display_);
-        std::vector<pollfd> ready{{wl_display_get_fd(display_), POLLIN, 0}};
+        wl_display_flush(display);
+        std::vector<pollfd> ready{{wl_display_get_fd(display), POLLIN, 0}};
         for (const Transfer& transfer : transfers_)
             ready.push_back({transfer.pipe, POLLOUT, 0});
         if (::poll(ready.data(), ready.size(), -1) < 0) {
-            wl_display_cancel_read(display_);
+            wl_display_cancel_read(display);
             if (errno == EINTR)
                 continue;
             return;
         }
         if (ready[0].revents & POLLIN) {
-            if (wl_display_read_events(display_) < 0)
+            if (wl_display_read_events(display) < 0)
                 return;
         } else {
-            wl_display_cancel_read(display_);
+            wl_display_cancel_read(display);
             if (ready[0].revents & (POLLERR | POLLHUP))
                 return; // the compositor has ended
         }
@@ -221,7 +170,7 @@ void WaylandClipboardKeeper::Serve() {
                 transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i - 1));
             }
         }
-        if (wl_display_dispatch_pending(display_) < 0)
+        if (wl_display_dispatch_pending(display) < 0)
             return;
     }
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct wl_display;
-struct wl_registry;
-struct wl_seat;
+namespace ui::data_control {
+class DataControlConnection;
+}
 
 namespace ui::keeper {
 
@@ -50,20 +49,13 @@ private:
     class Selection;
     template <typename Protocol> class SelectionThrough;
 
-    // Connects and finds the seat and data-control; whether the compositor offers both.
-    bool Connect();
     // A paste of the format into the pipe: the text, the secret mark or nothing.
     void Send(const char* type, int pipe);
     // Writes what the pipe takes now; whether the transfer has ended.
     static bool Write(Transfer& transfer);
 
     std::string text_;
-    wl_display* display_ = nullptr;
-    wl_registry* registry_ = nullptr;
-    wl_seat* seat_ = nullptr;
-    // The names of the compositor's data-control globals; 0 for one it does not offer.
-    std::uint32_t extManager_ = 0;
-    std::uint32_t wlrManager_ = 0;
+    std::unique_ptr<data_control::DataControlConnection> connection_;
     std::unique_ptr<Selection> selection_;
     bool cancelled_ = false;
     std::vector<Transfer> transfers_;

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# A paste on Wayland from a program that holds the clipboard and does not answer: Вставить in the own-password
-# mode's list waits at most 2 s for it, with the window answering the compositor meanwhile, and then says "Cannot
-# open clipboard." in the error box; a second press right after says so again without asking the holder again; once
-# another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that sends
-# its text in bursts, never a second apart, is given up after the same 2 s in all, by Вставить and by the password
+# A paste on Wayland, through Qt's own offer, from a program that holds the clipboard and does not answer: Вставить in
+# the own-password mode's list waits at most 2 s for it, with the window answering the compositor meanwhile, and then
+# says "Cannot open clipboard." in the error box; a second press right after says so again without asking the holder
+# again; once another program holds the clipboard, Вставить pastes its text, a line per LF-ended password; a holder that
+# sends its text in bursts, never a second apart, is given up after the same 2 s in all, by Вставить and by the password
 # field's own paste key, which gives up silently; a holder that offers more than 128 MiB is read no further than that,
 # and the paste says so with the error box. Weston runs as a window on an Xvfb display of its own (see
 # wayland_clipboard_test.sh); a stopped wl-copy is the silent holder, and one stopped and continued over and over the
-# slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked
-# of the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
+# slow one. The program logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own: what it asked of
+# the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
+source "$(dirname "$0")/paste_log.sh"
 program=$1
 OUT=$2
 weston_on_xvfb
@@ -36,7 +37,17 @@ holders_cleanup() {
 }
 trap holders_cleanup EXIT
 
-weston_start_program env WAYLAND_DEBUG=client "$program"
+weston_start_program env WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true "$program"
+# How the program reads another program's clipboard, as it logs once at its start.
+paste_way=$(grep -o "kestrilo.clipboard: Wayland: .*" "$OUT/program.log" | head -n 1)
+require "the program logs how it reads the clipboard" not_empty "$paste_way"
+echo "$paste_way"
+# Weston offers no data-control: where this Qt's offer is out of reach, the paste is Qt's own read, without these
+# bounds, which sway_paste_holder_test.sh proves through data-control.
+if [[ $paste_way == *"read by Qt itself"* ]]; then
+    echo "SKIP: this build reaches no Qt offer of the clipboard, and Weston offers no data-control"
+    exit 77
+fi
 paste_in_list() { # Вставить in the list's context menu
     click_on GnrtdList 3
     keys Down Down Down Return
@@ -45,38 +56,6 @@ paste_in_list() { # Вставить in the list's context menu
 # The error box, as the compositor shows it: a window of the program captioned with the application title.
 box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -qF "top-level window '$app_title' of kestrilo"; }
 box_state() { box_shown && echo shown || echo none; }
-box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
-# boxes: how many error boxes the program has made so far (each gets the application title).
-boxes() { grep -- '-> xdg_toplevel[@#][0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
-receives() { grep -c -- '-> wl_data_offer[@#][0-9]*\.receive(' "$OUT/program.log"; } # what it asked of holders
-# box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
-# closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
-# compositor's pings came and how many it left unanswered.
-# The log names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 (Debian 13).
-# The log (WAYLAND_DEBUG) stamps each line "[%7u.%03u]", in ms of a 32-bit clock of microseconds: padded with spaces
-# below a million, and back to 0 every 4295 s.
-log_times='
-    function stamp(    s) {
-        if (!match($0, /^\[ *[0-9]+\.[0-9]+\]/))
-            return -1
-        s = substr($0, 2, RLENGTH - 2)
-        gsub(/ /, "", s)
-        return s + 0
-    }
-    function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
-    { time = stamp() }'
-box_facts() {
-    awk -v n="$1" -v box_title="$box_title" "$log_times"'
-        / -> xdg_popup[@#][0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
-        / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked++ }
-        / xdg_wm_base[@#][0-9]+\.ping\(/ && asked { pings++ }
-        / -> xdg_wm_base[@#][0-9]+\.pong\(/ && asked { pongs++ }
-        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
-            printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
-            exit
-        }' "$OUT/program.log"
-}
-
 click_on OwnPass
 click_on PassList
 list_mode=1
@@ -129,7 +108,6 @@ require "the error box is closed" test "$(wait_for none box_state)" = none
 # Another program takes the clipboard from the silent one. The program's log tells when the compositor has offered it
 # the new holder's text: asking a client of its own (wl-paste) would take the focus and some seconds under load, of the
 # 5 s the silent holder is remembered.
-offers() { grep -v -- ' -> ' "$OUT/program.log" | grep -- ' wl_data_device[@#][0-9]*\.selection(' | grep -cv 'nil)'; }
 offered_before=$(offers)
 new_offer() { [ "$(offers)" -gt "$offered_before" ] && echo yes || echo no; }
 kill -CONT "$holder"
@@ -142,9 +120,9 @@ paste_in_list
 require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
 # ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
 # would refuse for 5 s
-since_silence=$(awk -v box_title="$box_title" "$log_times"'
+since_silence=$(awk -v box_title="$box_title" -v receive_request="$receive_request" "$log_times"'
     / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
-    / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked = time }
+    $0 ~ receive_request { asked = time }
     END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
     test "$since_silence" -lt 5000
@@ -217,8 +195,8 @@ copies() { grep -c -- '-> wl_data_device_manager[@#][0-9]*\.create_data_source('
 copied_before=$(copies)
 require "the Копировать clicked during the paste copied" test "$(wait_for $((copied_before + 1)) copies)" = \
     $((copied_before + 1))
-field_wait=$(awk "$log_times"'
-    / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked = time }
+field_wait=$(awk -v receive_request="$receive_request" "$log_times"'
+    $0 ~ receive_request { asked = time }
     / -> wl_data_device_manager[@#][0-9]+\.create_data_source\(/ { copied = time }
     END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
 echo "the field's paste: the copy $field_wait ms after the holder was asked"

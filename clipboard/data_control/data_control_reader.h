@@ -1,0 +1,19 @@
+#pragma once
+
+namespace ui::data_control {
+
+// Reading another program's clipboard through data-control, on a connection of this program's own: the compositor
+// offers the clipboard there with no window and no keyboard focus to show for it. Only where the compositor offers
+// data-control (sway and other wlroots compositors, KWin, Hyprland, niri, Mir; not Weston nor mutter).
+class DataControlReader {
+public:
+    // Whether the compositor of this session offers data-control.
+    static bool CompositorOffersDataControl();
+
+    // Asks the holder of the clipboard to send its text in that format into the file, and returns once the
+    // compositor has passed that on; false when the compositor offers no data-control, or the clipboard holds nothing
+    // in that format. The holder's answer is read from the file's other end.
+    static bool Receive(const char* format, int file);
+};
+
+} // namespace ui::data_control

@@ -1,0 +1,37 @@
+# The Wayland paste tests' reading of the program's protocol log (WAYLAND_DEBUG=client, in $OUT/program.log): its
+# error boxes, its requests to clipboard holders, and their times. Sourced after display_session.sh.
+box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
+# boxes: how many error boxes the program has made so far (each gets the application title).
+boxes() { grep -- '-> xdg_toplevel[@#][0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
+# The request that asks a holder for its text: through Qt's offer, or through either data-control protocol.
+receive_request=' -> (wl_data_offer|ext_data_control_offer_v1|zwlr_data_control_offer_v1)[@#][0-9]+\.receive\('
+receives() { grep -cE -- "$receive_request" "$OUT/program.log"; } # what it asked of holders
+# box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
+# closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
+# compositor's pings came and how many it left unanswered.
+# The log names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 (Debian 13).
+# The log (WAYLAND_DEBUG) stamps each line "[%7u.%03u]", in ms of a 32-bit clock of microseconds: padded with spaces
+# below a million, and back to 0 every 4295 s.
+log_times='
+    function stamp(    s) {
+        if (!match($0, /^\[ *[0-9]+\.[0-9]+\]/))
+            return -1
+        s = substr($0, 2, RLENGTH - 2)
+        gsub(/ /, "", s)
+        return s + 0
+    }
+    function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
+    { time = stamp() }'
+box_facts() {
+    awk -v n="$1" -v box_title="$box_title" -v receive_request="$receive_request" "$log_times"'
+        / -> xdg_popup[@#][0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
+        $0 ~ receive_request { asked++ }
+        / xdg_wm_base[@#][0-9]+\.ping\(/ && asked { pings++ }
+        / -> xdg_wm_base[@#][0-9]+\.pong\(/ && asked { pongs++ }
+        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
+            printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
+            exit
+        }' "$OUT/program.log"
+}
+# offers: how many texts the compositor has offered the program on its window's clipboard (Qt's data device).
+offers() { grep -v -- ' -> ' "$OUT/program.log" | grep -- ' wl_data_device[@#][0-9]*\.selection(' | grep -cv 'nil)'; }

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The paste's bounds on sway, which offers data-control: where Qt's own offer of the clipboard is out of reach, the
+# program reads another program's text through data-control on a connection of its own, within the same bounds as
+# through Qt's offer. Вставить in the own-password mode's list from a holder that does not answer says "Cannot open
+# clipboard." in the error box after its 2 s; a holder that answers only after more than a second, within the 2 s, is
+# pasted whole; a holder that offers 160 MiB is read to 128 MiB and no further, and the paste says so with the error
+# box. A stopped wl-copy is the silent holder, and one continued after a while the slow one. The program logs its
+# Wayland requests and events (WAYLAND_DEBUG), whose times are its own, and how it reads the clipboard.
+#   sway_paste_holder_test.sh <kestrilo> <output folder>
+set -uo pipefail
+source "$(dirname "$0")/../display_session.sh"
+source "$(dirname "$0")/paste_log.sh"
+program=$1
+OUT=$2
+
+source "$(dirname "$0")/sway_session.sh"
+huge_text=
+huge_copy=
+paste_cleanup() {
+    [ ${#others[@]} -gt 0 ] && kill -CONT "${others[@]}" 2>/dev/null
+    sway_cleanup
+    [[ $huge_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$huge_copy"
+    rm -f "$huge_text"
+}
+sway_session_start
+trap paste_cleanup EXIT
+
+start_program WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true
+paste_way=$(grep -o "kestrilo.clipboard: Wayland: .*" "$OUT/program.log" | head -n 1)
+require "the program logs how it reads the clipboard" not_empty "$paste_way"
+echo "$paste_way"
+check "the program reads the clipboard within its bounds" yes \
+    "$([[ $paste_way == *"within the paste's bounds"* ]] && echo yes || echo no)"
+
+click_on OwnPass
+click_on PassList
+list_mode=1
+sleep 0.5
+read -r left top <<<"$(sway_client_area)"
+paste_in_list() { # Вставить, the item above the context menu's last, Очистить
+    click_on output 3
+    keys Up Up Return
+}
+list_copied() { # the list's lines as Копировать copies them, after Выделить всё, the menu's first item
+    click_on output 3
+    keys Down Return
+    click_on CopyBtn
+    clipboard | shown
+}
+# The error box: a window of the program's captioned with the application title.
+box_state() {
+    swaymsg -t get_tree 2>/dev/null | jq -e --argjson pid "$app" --arg title "$app_title" \
+        'any(.. | objects | select(.pid? == $pid); .name == $title)' >/dev/null && echo shown || echo none
+}
+holder_state() { # the holder's process state letter (T while stopped)
+    local stat
+    read -r stat 2>/dev/null <"/proc/$holder/stat"
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
+
+read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; }
+
+# --- A holder that does not answer: the error box after the paste's 2 s.
+copy_as_other_program "held"
+holder=${others[-1]}
+require "the holder holds the clipboard" test "$(wait_for held clipboard)" = held
+kill -STOP "$holder"
+require "the holder is stopped" test "$(wait_for T holder_state)" = T
+paste_in_list
+require "the error box is shown" test "$(wait_for 1 boxes)" = 1
+require "sway shows the error box" test "$(wait_for shown box_state)" = shown
+read -r waited asked _ _ <<<"$(box_facts 1)"
+echo "a silent holder: the error box $waited ms after the menu closed; the holder asked $asked times"
+check "the paste asked the holder once" 1 "$asked"
+require "the paste waited for the silent holder ($waited ms, over a second)" test "$waited" -ge 1000
+check "a silent holder: the error box within 2.5 s (after $waited ms)" yes \
+    "$([ "$waited" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+kill -CONT "$holder"
+kill "$holder" 2>/dev/null
+
+# --- A holder that answers after more than a second, within the 2 s: its text is pasted whole.
+offered_before=$(offers)
+new_offer() { [ "$(offers)" -gt "$offered_before" ] && echo yes || echo no; }
+copy_as_other_program "$(printf 'slow1\nslow2')"
+holder=${others[-1]}
+require "the program is offered the slow holder's text" test "$(wait_for yes new_offer)" = yes
+kill -STOP "$holder"
+require "the slow holder is stopped" test "$(wait_for T holder_state)" = T
+before=$(receives)
+paste_in_list
+require "the paste asked the slow holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
+sleep 1.2
+kill -CONT "$holder"
+# The paste has ended by its 2 s at the latest.
+sleep 1
+expected=$(printf 'slow1\r\nslow2\r\n' | shown)
+check "the slow holder's text is pasted whole, a line per password" "$expected" "$(wait_for "$expected" list_copied)"
+check "the slow holder's paste showed no error box" 1 "$(boxes)"
+kill "$holder" 2>/dev/null
+
+# --- A holder that offers 160 MiB: the paste reads 128 MiB and no further, and says so; the list stays as it was.
+list_before=$(list_copied)
+require "the list's text is copied" not_empty "$list_before"
+huge_text=$OUT/kestrilo-huge-holder-$$.txt
+head -c $((160 << 20)) /dev/zero | tr '\0' y >"$huge_text"
+copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; }
+folders_before=$(copy_folders)
+offered_before=$(offers)
+"${session_client[@]}" setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
+others+=($!)
+require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
+huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
+before=$(read_bytes)
+require "the program's reads are counted" not_empty "$before"
+asked_before=$(receives)
+paste_in_list
+require "the 160 MiB paste shows the error box" test "$(wait_for 2 boxes)" = 2
+read_mib=$((($(read_bytes) - before) >> 20))
+echo "a 160 MiB holder: $read_mib MiB read"
+require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
+# The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.
+require "the paste read up to the bound ($read_mib MiB)" test "$read_mib" -ge 128
+check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes \
+    "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
+keys Return
+require "the error box is closed" test "$(wait_for none box_state)" = none
+check "the list is as it was before the refused paste" "$list_before" "$(wait_for "$list_before" list_copied)"
+
+finish_checks
