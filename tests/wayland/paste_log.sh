@@ -1,5 +1,5 @@
 # The Wayland paste tests' reading of the program's protocol log (WAYLAND_DEBUG=client, in $OUT/program.log): its
-# error boxes, its requests to clipboard holders, and their times. Sourced after display_session.sh.
+# error boxes, its requests to clipboard holders, their times, and what it read. Sourced after display_session.sh.
 box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
 # boxes: how many error boxes the program has made so far (each gets the application title).
 boxes() { grep -- '-> xdg_toplevel[@#][0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
@@ -35,3 +35,24 @@ box_facts() {
 }
 # offers: how many texts the compositor has offered the program on its window's clipboard (Qt's data device).
 offers() { grep -v -- ' -> ' "$OUT/program.log" | grep -- ' wl_data_device[@#][0-9]*\.selection(' | grep -cv 'nil)'; }
+
+read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; } # what the program has read so far, pipes among them
+copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; } # where wl-copy may keep a copy of its text
+# paste_read_to_bound <n> <paste command...>: the paste from a holder that offers 160 MiB, and sends it fast, ends
+# with the program's n-th error box, having read 128 MiB and no further.
+paste_read_to_bound() {
+    local boxes_then=$1 before asked_before read_mib
+    shift
+    before=$(read_bytes)
+    require "the program's reads are counted" not_empty "$before"
+    asked_before=$(receives)
+    "$@"
+    require "the 160 MiB paste shows the error box" test "$(wait_for "$boxes_then" boxes)" = "$boxes_then"
+    read_mib=$((($(read_bytes) - before) >> 20))
+    echo "a 160 MiB holder: $read_mib MiB read"
+    require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
+    # The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.
+    require "the paste read up to the bound ($read_mib MiB)" test "$read_mib" -ge 128
+    check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes \
+        "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
+}

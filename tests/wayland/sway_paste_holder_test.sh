@@ -59,7 +59,6 @@ holder_state() { # the holder's process state letter (T while stopped)
     echo "${stat%% *}"
 }
 
-read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; }
 
 # --- A holder that does not answer: the error box after the paste's 2 s.
 copy_as_other_program "held"
@@ -106,25 +105,13 @@ list_before=$(list_copied)
 require "the list's text is copied" not_empty "$list_before"
 huge_text=$OUT/kestrilo-huge-holder-$$.txt
 head -c $((160 << 20)) /dev/zero | tr '\0' y >"$huge_text"
-copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; }
 folders_before=$(copy_folders)
 offered_before=$(offers)
 "${session_client[@]}" setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
 others+=($!)
 require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
 huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
-before=$(read_bytes)
-require "the program's reads are counted" not_empty "$before"
-asked_before=$(receives)
-paste_in_list
-require "the 160 MiB paste shows the error box" test "$(wait_for 2 boxes)" = 2
-read_mib=$((($(read_bytes) - before) >> 20))
-echo "a 160 MiB holder: $read_mib MiB read"
-require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
-# The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.
-require "the paste read up to the bound ($read_mib MiB)" test "$read_mib" -ge 128
-check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes \
-    "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
+paste_read_to_bound 2 paste_in_list
 keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none
 check "the list is as it was before the refused paste" "$list_before" "$(wait_for "$list_before" list_copied)"

@@ -141,7 +141,6 @@ check "the new holder's paste showed no error box" 2 "$(boxes)"
 # A holder that never leaves its text unsent for a second, but sends 64 MiB in bursts of 10 ms every 0.45 s: the
 # paste gives up after its 2 s in all, with the error box, having read part of the text.
 head -c $((64 << 20)) /dev/zero | tr '\0' x >"$slow_text"
-copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; }
 folders_before=$(copy_folders)
 setsid wl-copy --foreground <"$slow_text" 2>/dev/null &
 slow=$!
@@ -162,7 +161,6 @@ while True:
 bursts=$!
 holders+=("$bursts")
 require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T holder_state_of "$slow")" = T
-read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; }
 before=$(read_bytes)
 paste_in_list
 sleep 0.5
@@ -226,17 +224,7 @@ setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
 holders+=("-$!")
 require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
 huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
-before=$(read_bytes)
-asked_before=$(receives)
-paste_in_list
-require "the 160 MiB paste shows the error box" test "$(wait_for 4 boxes)" = 4
-read_mib=$((($(read_bytes) - before) >> 20))
-echo "a 160 MiB holder: $read_mib MiB read"
-require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
-# The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.
-require "the paste read up to the bound ($read_mib MiB)" test "$read_mib" -ge 128
-check "the paste stopped reading at 128 MiB (read $read_mib MiB)" yes \
-    "$([ "$read_mib" -le 129 ] && echo yes || echo no)"
+paste_read_to_bound 4 paste_in_list
 keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none
 context_menu_select_all
