@@ -15,6 +15,8 @@ if [ -n "${KESTRILO_LSAN_SUPPRESSIONS:-}" ]; then
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$reports/lsan.supp"
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$reports/asan"
+# A test that its build marks so (KESTRILO_LEAK_CHECK=off) runs without LeakSanitizer; the other sanitizers stay.
+[ "${KESTRILO_LEAK_CHECK:-on}" = off ] && ASAN_OPTIONS+=:detect_leaks=0
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/ubsan"
 "$@"
 status=$?
