@@ -26,7 +26,7 @@ class WaylandClipboardBackend : public ClipboardBackend {
 public:
     // How another program's text is asked for.
     enum class Request {
-        QtOffer,     // through Qt's own offer: on every compositor
+        QtOffer,     // through Qt's own offer, on every compositor; through data-control where Qt's data is of none
         DataControl, // through data-control, on a connection of the program's own
     };
 
