@@ -53,17 +53,30 @@ receives() { grep -c -- '-> wl_data_offer[@#][0-9]*\.receive(' "$OUT/program.log
 # closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
 # compositor's pings came and how many it left unanswered.
 # The log names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 (Debian 13).
-# The log (WAYLAND_DEBUG) stamps each line "[%7u.%03u]", in ms of a 32-bit clock of microseconds: padded with spaces
-# below a million, and back to 0 every 4295 s.
+# The log (WAYLAND_DEBUG) stamps each line in ms: up to libwayland 1.23 (Debian 13) "[%7u.%03u]", of a 32-bit clock of
+# microseconds, padded with spaces below a million and back to 0 every 4295 s; in later ones (Debian testing's 1.26)
+# "[%02u:%02u:%02u.%06u]", the time of day, back to 0 at midnight. A line without a stamp has the time -1, and so has
+# a span that starts or ends on one.
 log_times='
-    function stamp(    s) {
-        if (!match($0, /^\[ *[0-9]+\.[0-9]+\]/))
-            return -1
-        s = substr($0, 2, RLENGTH - 2)
-        gsub(/ /, "", s)
-        return s + 0
+    function stamp(    s, hms) {
+        if (match($0, /^\[[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]+\]/)) {
+            split(substr($0, 2, RLENGTH - 2), hms, ":")
+            wrap = 86400000
+            return ((hms[1] * 60 + hms[2]) * 60 + hms[3]) * 1000
+        }
+        if (match($0, /^\[ *[0-9]+\.[0-9]+\]/)) {
+            s = substr($0, 2, RLENGTH - 2)
+            gsub(/ /, "", s)
+            wrap = 4294967.296
+            return s + 0
+        }
+        return -1
     }
-    function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
+    function since(earlier, later) {
+        if (earlier < 0 || later < 0)
+            return -1
+        return later >= earlier ? later - earlier : later + wrap - earlier
+    }
     { time = stamp() }'
 box_facts() {
     awk -v n="$1" -v box_title="$box_title" "$log_times"'
@@ -120,6 +133,7 @@ require "the second press shows the error box" test "$(wait_for 2 boxes)" = 2
 require "the compositor shows it" test "$(wait_for shown box_state)" = shown
 read -r again asked _ _ <<<"$(box_facts 2)"
 echo "second press: the error box $again ms after the menu closed"
+require "the log timed the second press" test "$again" -ge 0
 check "the second press did not ask the silent holder again" 0 "$asked"
 check "the second press took under a quarter of the first's wait ($again ms against $waited ms)" yes \
     "$([ $((again * 4)) -lt "$waited" ] && echo yes || echo no)"
@@ -146,6 +160,7 @@ since_silence=$(awk -v box_title="$box_title" "$log_times"'
     / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
     / -> wl_data_offer[@#][0-9]+\.receive\(/ { asked = time }
     END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
+require "the log timed the new holder's paste from the silent holder's error box" test "$since_silence" -ge 0
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
     test "$since_silence" -lt 5000
 context_menu_select_all() {
@@ -193,6 +208,7 @@ require "the slow holder's paste shows the error box" test "$(wait_for 3 boxes)"
 read_kib=$((($(read_bytes) - before) >> 10))
 read -r waited asked pings unanswered <<<"$(box_facts 3)"
 echo "a slow holder: the error box $waited ms after the menu closed, $read_kib KiB read"
+require "the log timed the slow holder's paste" test "$waited" -ge 0
 # More than the compositor's few KiB of events meanwhile.
 require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
 check "the slow holder was asked once" 1 "$asked"
@@ -222,6 +238,7 @@ field_wait=$(awk "$log_times"'
     / -> wl_data_device_manager[@#][0-9]+\.create_data_source\(/ { copied = time }
     END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
 echo "the field's paste: the copy $field_wait ms after the holder was asked"
+require "the log timed the field's paste" test "$field_wait" -ge 0
 check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
     "$([ "$field_wait" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"
 check "the field's paste showed no error box" 3 "$(boxes)"
