@@ -272,7 +272,7 @@ open_menu() { # open_menu <control> <right|key> <Escape|down:n|up:n>
     else
         pointer "$1" 50 50 click --delay 1 1
         settle
-        xdotool key "$2"
+        xdotool key "$(keycodes_of_function_keys "$2")"
     fi
     settle
     xdotool mousemove 0 0
