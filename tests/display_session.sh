@@ -197,14 +197,53 @@ click_on() {
     click "$px" "$py" "$button"
 }
 
+# xdotool presses a key given by its name together with the modifiers of an entry of the key's type that reaches the
+# name's level. The function keys' type in xkeyboard-config 2.48 (Debian testing) lists Alt, kept for the program, as
+# reaching their first level, so xdotool 3.20160805 holds Alt around every function key: Shift+F10 came as
+# Shift+Alt+F10. A function key is therefore pressed by its keycode, which xdotool presses as it is, with only the
+# modifiers named before it.
+function_key_codes= # "name code" lines of the display's function keys, read from its keymap at the first one pressed
+pressed_keys=()
+by_keycode_where_function_key() { # by_keycode_where_function_key <key...>: pressed_keys, the keys with each function
+    # key's name replaced by its keycode
+    local key name code
+    pressed_keys=()
+    for key in "$@"; do
+        name=${key##*+}
+        if [[ $name =~ ^F[0-9]+$ ]]; then
+            [ -n "$function_key_codes" ] || function_key_codes=$(xkbcomp -xkb "${x_display:-$DISPLAY}" - 2>/dev/null |
+                awk '
+                /^[ \t]*<[^>]+>[ \t]*=[ \t]*[0-9]+;/ { code[$1] = $3 + 0 }
+                /^[ \t]*key[ \t]+</ { key = $2 }
+                key != "" && /\[/ {
+                    first = $0
+                    sub(/.*\[[ \t]*/, "", first)
+                    sub(/[ \t,\]].*/, "", first)
+                    if (first ~ /^F[0-9]+$/ && !(first in seen) && code[key] != "") {
+                        seen[first] = 1
+                        print first, code[key]
+                    }
+                    key = ""
+                }')
+            code=$(awk -v name="$name" '$1 == name { print $2 }' <<<"$function_key_codes")
+            if [ -n "$code" ]; then
+                key=${key%"$name"}$code
+            else
+                echo "keys: no keycode for $name in the display's keymap" >&2
+            fi
+        fi
+        pressed_keys+=("$key")
+    done
+}
 keys() { # keys <key...>: real key presses to the window with the focus (on a compositor, with its keyboard)
+    by_keycode_where_function_key "$@"
     case $session in
     x11)
-        xdotool key --delay 30 "$@"
+        xdotool key --delay 30 "${pressed_keys[@]}"
         sleep 0.2
         ;;
     *)
-        DISPLAY=$x_display xdotool key --delay 50 "$@"
+        DISPLAY=$x_display xdotool key --delay 50 "${pressed_keys[@]}"
         sleep 0.3
         ;;
     esac

@@ -10,17 +10,30 @@ receives() { grep -cE -- "$receive_request" "$OUT/program.log"; } # what it aske
 # closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
 # compositor's pings came and how many it left unanswered.
 # The log names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 (Debian 13).
-# The log (WAYLAND_DEBUG) stamps each line "[%7u.%03u]", in ms of a 32-bit clock of microseconds: padded with spaces
-# below a million, and back to 0 every 4295 s.
+# The log (WAYLAND_DEBUG) stamps each line in ms: up to libwayland 1.23 (Debian 13) "[%7u.%03u]", of a 32-bit clock of
+# microseconds, padded with spaces below a million and back to 0 every 4295 s; in later ones (Debian testing's 1.26)
+# "[%02u:%02u:%02u.%06u]", the time of day, back to 0 at midnight. A line without a stamp has the time -1, and so has
+# a span that starts or ends on one.
 log_times='
-    function stamp(    s) {
-        if (!match($0, /^\[ *[0-9]+\.[0-9]+\]/))
-            return -1
-        s = substr($0, 2, RLENGTH - 2)
-        gsub(/ /, "", s)
-        return s + 0
+    function stamp(    s, hms) {
+        if (match($0, /^\[[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]+\]/)) {
+            split(substr($0, 2, RLENGTH - 2), hms, ":")
+            wrap = 86400000
+            return ((hms[1] * 60 + hms[2]) * 60 + hms[3]) * 1000
+        }
+        if (match($0, /^\[ *[0-9]+\.[0-9]+\]/)) {
+            s = substr($0, 2, RLENGTH - 2)
+            gsub(/ /, "", s)
+            wrap = 4294967.296
+            return s + 0
+        }
+        return -1
     }
-    function since(earlier, later) { return later >= earlier ? later - earlier : later + 4294967.296 - earlier }
+    function since(earlier, later) {
+        if (earlier < 0 || later < 0)
+            return -1
+        return later >= earlier ? later - earlier : later + wrap - earlier
+    }
     { time = stamp() }'
 box_facts() {
     awk -v n="$1" -v box_title="$box_title" -v receive_request="$receive_request" "$log_times"'

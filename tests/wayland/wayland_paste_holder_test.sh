@@ -99,6 +99,7 @@ require "the second press shows the error box" test "$(wait_for 2 boxes)" = 2
 require "the compositor shows it" test "$(wait_for shown box_state)" = shown
 read -r again asked _ _ <<<"$(box_facts 2)"
 echo "second press: the error box $again ms after the menu closed"
+require "the log timed the second press" test "$again" -ge 0
 check "the second press did not ask the silent holder again" 0 "$asked"
 check "the second press took under a quarter of the first's wait ($again ms against $waited ms)" yes \
     "$([ $((again * 4)) -lt "$waited" ] && echo yes || echo no)"
@@ -124,6 +125,7 @@ since_silence=$(awk -v box_title="$box_title" -v receive_request="$receive_reque
     / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
     $0 ~ receive_request { asked = time }
     END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
+require "the log timed the new holder's paste from the silent holder's error box" test "$since_silence" -ge 0
 require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
     test "$since_silence" -lt 5000
 context_menu_select_all() {
@@ -169,6 +171,7 @@ require "the slow holder's paste shows the error box" test "$(wait_for 3 boxes)"
 read_kib=$((($(read_bytes) - before) >> 10))
 read -r waited asked pings unanswered <<<"$(box_facts 3)"
 echo "a slow holder: the error box $waited ms after the menu closed, $read_kib KiB read"
+require "the log timed the slow holder's paste" test "$waited" -ge 0
 # More than the compositor's few KiB of events meanwhile.
 require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
 check "the slow holder was asked once" 1 "$asked"
@@ -198,6 +201,7 @@ field_wait=$(awk -v receive_request="$receive_request" "$log_times"'
     / -> wl_data_device_manager[@#][0-9]+\.create_data_source\(/ { copied = time }
     END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
 echo "the field's paste: the copy $field_wait ms after the holder was asked"
+require "the log timed the field's paste" test "$field_wait" -ge 0
 check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \
     "$([ "$field_wait" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"
 check "the field's paste showed no error box" 3 "$(boxes)"

@@ -272,7 +272,8 @@ open_menu() { # open_menu <control> <right|key> <Escape|down:n|up:n>
     else
         pointer "$1" 50 50 click --delay 1 1
         settle
-        xdotool key "$2"
+        by_keycode_where_function_key "$2"
+        xdotool key "${pressed_keys[@]}"
     fi
     settle
     xdotool mousemove 0 0
