@@ -198,7 +198,7 @@ run_autopkgtest() {
     root_mount /var/cache/apt/archives --bind "$archives" || return
     echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/90kestrilo-keep"
     step "$suite: autopkgtest: apt-get update" in_root_waited apt-get -q update || return
-    step "$suite: install autopkgtest" in_root_waited env DEBIAN_FRONTEND=noninteractive \
+    step "$suite: autopkgtest: install autopkgtest" in_root_waited env DEBIAN_FRONTEND=noninteractive \
         apt-get -q install -y --no-install-recommends autopkgtest || return
     in_root useradd --create-home tester || return
     # The tests as the source package carries them, and nothing else of it.
@@ -209,7 +209,8 @@ run_autopkgtest() {
     deb=$(cd "$results" && ls kestrilo_"$upstream"_*.deb) || return
     cp "$results/$deb" "$root$tests/" || return
     local status=0
-    step "$suite: autopkgtest (installs the package and the tests' dependencies, runs the tests)" \
+    # autopkgtest installs the package and the tests' dependencies, then runs the tests.
+    step "$suite: autopkgtest: install and run the tests" \
         in_root_waited autopkgtest --user=tester --output-dir="$tests/output" --timeout-test=600 \
         "$tests/source/" "$tests/$deb" -- null || status=1
     rm -rf "$results/autopkgtest"
