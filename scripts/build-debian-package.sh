@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian source and binary packages of this checkout in a clean root of a Debian release, as the archive's
 # builders would, and checks them with that release's lintian.
-#   build-debian-package.sh [--twice] [SUITE]
+#   build-debian-package.sh [--twice] [--autopkgtest] [SUITE]
 #       SUITE: bookworm (Debian 12), trixie (Debian 13, the default) or forky (testing).
 #       --twice: builds a second time in another root, from another folder, as another user, with another umask,
 #       locale and time zone, and compares the .deb files byte for byte (diffoscope shows where they differ).
+#       --autopkgtest: then runs the package's own tests (debian/tests) with autopkgtest on the first build's .deb, in
+#       another fresh root of the suite that never saw the source (below).
 #
 # A root of the suite with build-essential alone is made once with debootstrap and kept as a tarball under
 # /var/cache/kestrilo/roots/ (KESTRILO_ROOTS moves it); each build unpacks it afresh into a folder of its own, installs
@@ -13,26 +15,43 @@
 # .buildinfo, .changes and lintian's output go to build-debian/SUITE/ in the checkout (the second build's to
 # build-debian/SUITE/second/), with the time each step took in times.txt. Needs root: as another user it runs itself
 # again through sudo.
+#
+# autopkgtest runs in a root unpacked afresh from the same tarball, with its null server: the root itself is the
+# testbed, thrown away afterwards, so nothing of the machine's own is installed or changed. The root gets the .deb and,
+# from the source package just built, debian/control, debian/changelog and debian/tests alone; autopkgtest installs
+# the package and the tests' dependencies there with apt, as the archive's CI does, and runs the tests as an ordinary
+# user. Its log and the tests' output go to build-debian/SUITE/autopkgtest/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 twice=no
-if [ "${1:-}" = --twice ]; then
-    twice=yes
+package_tests=no
+arguments=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --twice) twice=yes ;;
+    --autopkgtest) package_tests=yes ;;
+    -*)
+        echo "unknown option $1; usage: $0 [--twice] [--autopkgtest] [SUITE]" >&2
+        exit 2
+        ;;
+    *) break ;;
+    esac
+    arguments+=("$1")
     shift
-fi
+done
 suite=${1:-trixie}
 case "$suite" in
 *[!a-z0-9-]* | "")
-    echo "usage: $0 [--twice] [SUITE]   (SUITE: a Debian suite name such as bookworm, trixie or forky)" >&2
+    echo "usage: $0 [--twice] [--autopkgtest] [SUITE]" >&2
+    echo "  (SUITE: a Debian suite name such as bookworm, trixie or forky)" >&2
     exit 2
     ;;
 esac
 
 # shellcheck source=scripts/debian-root.sh
 . scripts/debian-root.sh
-arguments=("$suite")
-[ "$twice" = no ] || arguments=(--twice "$suite")
+arguments+=("$suite")
 root_as_root "$0" "${arguments[@]}"
 
 roots=${KESTRILO_ROOTS:-/var/cache/kestrilo/roots}
@@ -166,6 +185,51 @@ build() {
     rm -rf --one-file-system "$base"
 }
 
+# run_autopkgtest <where the packages are>: autopkgtest on the package there, in a fresh root of its own.
+run_autopkgtest() {
+    local results=$1 base deb tests=/srv/autopkgtest left pid
+    base=$(mktemp -d /var/tmp/kestrilo-autopkgtest.XXXXXX)
+    temporary+=("$base")
+    root=$base/root
+    mkdir "$root"
+    # Called where errexit does not hold: each step returns at its failure.
+    step "$suite: autopkgtest: unpack the pristine root" tar -C "$root" -xf "$pristine" || return
+    root_mount_system || return
+    root_mount /var/cache/apt/archives --bind "$archives" || return
+    echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/90kestrilo-keep"
+    step "$suite: autopkgtest: apt-get update" in_root_waited apt-get -q update || return
+    step "$suite: autopkgtest: install autopkgtest" in_root_waited env DEBIAN_FRONTEND=noninteractive \
+        apt-get -q install -y --no-install-recommends autopkgtest || return
+    in_root useradd --create-home tester || return
+    # The tests as the source package carries them, and nothing else of it.
+    mkdir -p "$root$tests/source"
+    tar -C "$root$tests/source" --strip-components=1 -xf "$results/kestrilo_$upstream.tar.xz" \
+        "kestrilo-$upstream/debian/control" "kestrilo-$upstream/debian/changelog" \
+        "kestrilo-$upstream/debian/tests" || return
+    deb=$(cd "$results" && ls kestrilo_"$upstream"_*.deb) || return
+    cp "$results/$deb" "$root$tests/" || return
+    local status=0
+    # autopkgtest installs the package and the tests' dependencies, then runs the tests.
+    step "$suite: autopkgtest: install and run the tests" \
+        in_root_waited autopkgtest --user=tester --output-dir="$tests/output" --timeout-test=600 \
+        "$tests/source/" "$tests/$deb" -- null || status=1
+    rm -rf "$results/autopkgtest"
+    cp -r "$root$tests/output" "$results/autopkgtest" 2>/dev/null || true
+    # The tests end every process they start, also when they fail.
+    left=$(in_root_pids)
+    if [ -n "$left" ]; then
+        echo "autopkgtest's tests left processes running in the root:" >&2
+        for pid in $left; do
+            echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+        done
+        status=1
+    fi
+    root_release
+    root=
+    rm -rf --one-file-system "$base"
+    return "$status"
+}
+
 if [ ! -e "$pristine" ]; then
     step "$suite: make the pristine root (debootstrap, build-essential)" make_pristine
 fi
@@ -197,6 +261,17 @@ if [ "$twice" = yes ]; then
     }
     [ "$same" = yes ] || status=1
     echo "reproducible: $same" | tee -a "$out/times.txt"
+fi
+if [ "$package_tests" = yes ]; then
+    started=$(date +%s)
+    if run_autopkgtest "$out"; then
+        tests_passed=yes
+    else
+        tests_passed=no
+        status=1
+    fi
+    printf 'autopkgtest passed: %s; it took %d s in all\n' "$tests_passed" "$(($(date +%s) - started))" |
+        tee -a "$out/times.txt"
 fi
 echo "The packages are in $out"
 if [ "$lintian_failed" = yes ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, as a packager and a user meet it.
 #   package_test.sh sources <source folder>
-#       debian/changelog's version is project()'s, and debian/copyright is the one the build installs
+#       debian/changelog's version is project()'s, debian/copyright is the one the build installs, and the window
+#       test in debian/tests looks for the design's caption and clicks the design's places
 #   package_test.sh build <source folder> <build folder> <output folder>
 #       dpkg-buildpackage builds the .deb from debian/, as the archive would (without the tests it runs at build
 #       time, which CTest runs anyway), in a copy of the source; its fields name what it needs
@@ -29,6 +30,25 @@ sources)
     # the one a plain installation carries.
     check "debian/copyright is data/copyright" "same" \
         "$(cmp -s "$source/debian/copyright" "$source/data/copyright" && echo same || echo different)"
+    # The package's window test runs where the source is not, so it keeps the caption and the places it clicks in
+    # itself: they must stay the design's.
+    window_test=$source/debian/tests/window-clipboard
+    design=$source/tests/window_design.txt
+    places=$(sed -n 's/^ *\[\([A-Za-z]*\)\]="\([0-9]*\) \([0-9]*\)".*/\1 \2 \3/p' "$window_test")
+    require "debian/tests/window-clipboard names places to click" not_empty "$places"
+    while read -r name px py; do
+        read -r left top width height < <(awk -v name="$name" '$1 == name { print $2, $3, $4, $5 }' "$design")
+        check "debian/tests/window-clipboard clicks $name within its place in the design" yes \
+            "$([ -n "$left" ] && ((px >= left && px < left + width && py >= top && py < top + height)) &&
+                echo yes || echo no)"
+    done <<<"$places"
+    check "debian/tests/window-clipboard expects the design's window size" \
+        "$(awk '$1 == "window" { print $4 "x" $5 }' "$design")" \
+        "$(sed -n 's/.*test "\$size" = \([0-9]*x[0-9]*\)$/\1/p' "$window_test")"
+    caption=$(sed -n 's/^caption="\(.*\)"$/\1/p' "$window_test")
+    require "debian/tests/window-clipboard names the caption" not_empty "$caption"
+    check "debian/tests/window-clipboard looks for the window's caption" "${KESTRILO_CAPTION:?the caption}" \
+        "${caption//\$major_minor/$(cut -d. -f1,2 <<<"$upstream")}"
     finish_checks
     ;;
 build)
