@@ -99,9 +99,9 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
-    // A newer Qt reads the clipboard through data-control itself where the compositor offers it, and its data then
-    // comes from no offer of the kind reached through Qt's private headers: the request then goes through data-control
-    // on the program's own connection.
+    // Qt's data may come from no offer of the kind its private headers reach (Qt's newest sources can read the
+    // clipboard through data-control themselves): the request then goes through data-control on the program's own
+    // connection, where the compositor offers it.
     const bool asked = (request_ == Request::QtOffer &&
                         ReceiveThroughQtWaylandOffer(offer, QString::fromLatin1(chosen->name), ends[1])) ||
                        data_control::DataControlReader::Receive(chosen->name, ends[1]);
