@@ -21,7 +21,9 @@ Q_LOGGING_CATEGORY(ClipboardLog, "kestrilo.clipboard", QtWarningMsg)
 std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         if (QtWaylandOfferReachable()) {
-            qCInfo(ClipboardLog, "Wayland: another program's text read through Qt's offer, within the paste's bounds");
+            qCInfo(ClipboardLog,
+                   "Wayland: another program's text read through Qt's offer (or data-control, where Qt's data is of no "
+                   "offer), within the paste's bounds");
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtOffer);
         }
         if (data_control::DataControlReader::CompositorOffersDataControl()) {

@@ -18,7 +18,7 @@ using QtWaylandClient::QWaylandMimeData;
 
 // Qt's clipboard data of another program's offer keeps that offer in a private member, and Qt exports no function
 // that gives it. The member is named here in an explicit instantiation, where the language checks no access: so the
-// compiler checks its name and its type against Qt's own header, as the layout path checks them at run time.
+// compiler checks its name and its type against Qt's own header.
 using OfferMember = QWaylandAbstractDataOffer* QWaylandMimeData::*;
 OfferMember MimeDataOffer();
 template <OfferMember Member> struct OfferMemberOf {
