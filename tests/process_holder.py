@@ -39,9 +39,23 @@ def namespace_of(pid="self"):
         return None
 
 
+def holder_namespace():
+    """Whether /proc shows a namespace of a holder's, and it is this process's own: its first process is a holder,
+    in the namespace this process is in. Anything else (a /proc of the machine's, a container's, a mark set by hand)
+    is no namespace whose processes may all be ended."""
+    try:
+        with open("/proc/1/cmdline", "rb") as cmdline:
+            first = cmdline.read().split(b"\0")
+    except OSError:
+        return False
+    return (namespace_of(1) is not None and namespace_of(1) == namespace_of() and
+            any(part.endswith(b"process_holder.py") for part in first) and
+            any(part in (b"--inside", b"--inside-runner") for part in first))
+
+
 def held():
-    """Whether this process runs in the namespace of a holder."""
-    return os.environ.get(HELD) is not None and os.environ.get(HELD) == namespace_of()
+    """Whether this process runs in the namespace of a holder, marked as one test's."""
+    return os.environ.get(HELD) is not None and os.environ.get(HELD) == namespace_of() and holder_namespace()
 
 
 def sudo_without_password():
@@ -164,6 +178,9 @@ def hold(command, mark):
     elif status < 0:
         status = 128 - status
 
+    if os.getpid() != 1 or not holder_namespace():
+        print("process holder: /proc shows no namespace of its own; nothing is ended", file=sys.stderr)
+        return status if status else 1
     deadline = time.monotonic() + GRACE_SECONDS
     left = living(processes(), {1})
     while left and time.monotonic() < deadline:

@@ -98,6 +98,17 @@ class NamespaceTest(unittest.TestCase):
         self.assertEqual(run.stdout.strip(), "status 1")
         self.assertIn("outside a held test", run.stderr)
 
+    def test_end_others_ends_nothing_where_the_namespace_is_not_a_holders(self):
+        # A namespace of plain unshare's, with the mark set by hand: its first process is no holder, and a sleep
+        # beside the caller must live on. (Run there, not on the machine, should the guard ever fail.)
+        user = [] if os.geteuid() == 0 else ["--user", "--map-current-user"]
+        script = (f'sleep 300 & sleep 0.2; KESTRILO_HELD_NAMESPACE=$(readlink /proc/$$/ns/pid) "{HOLDER}" '
+                  '--end-others; echo "status $?"; kill -0 $! && echo "sleep lives"; kill $!')
+        run = subprocess.run(["unshare", *user, "--pid", "--fork", "--kill-child", "--mount-proc", "sh", "-c",
+                              script], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=PATIENCE)
+        self.assertEqual(run.stdout.split("\n")[:2], ["status 1", "sleep lives"], run.stderr)
+        self.assertIn("outside a held test", run.stderr)
+
     def test_end_others_spares_the_caller_and_ends_the_rest(self):
         read_end, write_end = os.pipe()
         try:
