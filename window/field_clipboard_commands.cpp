@@ -2,7 +2,7 @@
 
 #include "clipboard/clipboard.h"
 #include "engine/list_lines.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -14,7 +14,7 @@
 #include "widgets/window_scale.h"
 #include "window/dialogs.h"
 #include "window/field_clipboard_commands.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // UTF-16, unpaired surrogates included) becomes a byte for each character, a pair of surrogates being one: the code
 // page's byte where it holds the character, "?" for the rest.
 #include "fuzz_check.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <QString>
 

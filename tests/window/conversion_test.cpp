@@ -2,7 +2,7 @@
 #include "widgets/command_error.h"
 #include "widgets/str_to_int.h"
 #include "window/dialogs.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 #include "window/win1251_validator.h"
 
 #include <QTest>

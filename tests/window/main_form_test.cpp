@@ -11,7 +11,7 @@
 #include "window/application_look.h"
 #include "window/application_title.h"
 #include "window/main_form.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <array>
 
