@@ -3,6 +3,7 @@
 #include "engine/charsets.h"
 #include "engine/generator.h"
 #include "widgets/labeled_edit.h"
+#include "widgets/line_list_model.h"
 #include "widgets/list_box.h"
 #include "window/application_look.h"
 #include "window/main_form.h"
@@ -97,23 +98,23 @@ BENCHMARK(BM_PasteAndCheckBetweenEmptyLines)
     ->UseRealTime();
 
 // A line of the given length drawn from the alphabet of the largest list, with its score's tail.
-QString ListLine(int length, unsigned seed) {
+std::string ListLine(int length, unsigned seed) {
     const std::string alphabet = *engine::GenAlphabet(true, true, true, true);
-    QString line(length, Qt::Uninitialized);
-    for (QChar& c : line) {
+    std::string line(static_cast<std::size_t>(length), '\0');
+    for (char& c : line) {
         seed = seed * 1103515245u + 12345u;
-        c = QLatin1Char(alphabet[(seed >> 16) % alphabet.size()]);
+        c = alphabet[(seed >> 16) % alphabet.size()];
     }
-    return line + QStringLiteral(" - 93%");
+    return line + " - 93%";
 }
 
 // Repaints the list holding the lines, scrolled fully right across the extent a generated 255-character list has:
 // what a person sees when hovering, selecting or uncovering the window.
-void ListRepaint(benchmark::State& state, const QStringList& lines) {
+void ListRepaint(benchmark::State& state, const std::vector<std::string>& lines) {
     TMainForm form;
     form.PassList->click();
     form.show();
-    form.GnrtdList->addItems(lines);
+    form.GnrtdList->Lines().Append(lines);
     form.GnrtdList->SetHorizontalExtent(form.GnrtdList->LineWidth(ListLine(255, 1)) + ui::SizingFrameWidth);
     form.GnrtdList->selectAll();
     QApplication::processEvents();
@@ -123,9 +124,9 @@ void ListRepaint(benchmark::State& state, const QStringList& lines) {
 }
 
 void BM_ListRepaintShortLines(benchmark::State& state) {
-    QStringList lines;
+    std::vector<std::string> lines;
     for (int i = 0; i < ListCount; ++i)
-        lines.append(ListLine(255, static_cast<unsigned>(i)));
+        lines.push_back(ListLine(255, static_cast<unsigned>(i)));
     ListRepaint(state, lines);
 }
 BENCHMARK(BM_ListRepaintShortLines)->Name("ListRepaint/255-character lines")->Unit(benchmark::kMicrosecond);

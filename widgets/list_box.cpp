@@ -1,5 +1,6 @@
 #include "widgets/list_box.h"
 
+#include "widgets/line_list_model.h"
 #include "widgets/list_line_delegate.h"
 
 #include <QEvent>
@@ -11,14 +12,23 @@
 
 namespace ui {
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent), painter_(std::make_unique<LinePainter>(font())) {
+ListBox::ListBox(QWidget* parent)
+    : QListView(parent), lines_(new LineListModel(this)), painter_(std::make_unique<LinePainter>(font())) {
+    setModel(lines_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSortingEnabled(false);
     // Every line has the same size, the delegate's: the view then asks for one size, not one per line.
     setUniformItemSizes(true);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new ListLineDelegate(this));
+}
+
+int ListBox::count() const {
+    return lines_->Count();
+}
+
+void ListBox::clear() {
+    lines_->Clear();
 }
 
 void ListBox::SetLineHeight(int height) {
@@ -32,7 +42,7 @@ void ListBox::SetHorizontalExtent(int extent) {
     doItemsLayout();
 }
 
-int ListBox::LineWidth(QStringView line) const {
+int ListBox::LineWidth(std::string_view line) const {
     return static_cast<int>(std::lround(TextMargin + painter_->Width(line)));
 }
 
@@ -65,7 +75,7 @@ void ListBox::Deselect(const std::vector<bool>& rows) {
 void ListBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         painter_ = std::make_unique<LinePainter>(font());
-    QListWidget::changeEvent(event);
+    QListView::changeEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
@@ -75,7 +85,7 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
@@ -85,13 +95,14 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void FitListScroll(ListBox& list) {
     int widest = 1;
-    for (int row = 0; row < list.count(); ++row)
-        widest = std::max(widest, list.LineWidth(list.item(row)->text()));
+    const LineListModel& lines = list.Lines();
+    for (int row = 0; row < lines.Count(); ++row)
+        widest = std::max(widest, list.LineWidth(lines.Line(row)));
     list.SetHorizontalExtent(widest + SizingFrameWidth);
 }
 

@@ -113,6 +113,7 @@ private:
     bool RunCommand(const std::function<void()>& body);
 
     void GenerateList(const std::string& alphabet, int length);
+    void ClearList();
 
     std::unique_ptr<ui::Dialogs> ownDialogs_;
     std::unique_ptr<ui::Clipboard> ownClipboard_;

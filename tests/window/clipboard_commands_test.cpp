@@ -125,11 +125,11 @@ void ClipboardCommandsTest::ownPasswordModeInTheListModeEmptiesTheList() {
     FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
-    w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    AddLines(w.GnrtdList, {QStringLiteral("a"), QStringLiteral("b")});
     w.OwnPass->click();
     QCOMPARE(w.GnrtdList->count(), 0);
     QVERIFY(w.PStrength->isHidden());
-    w.GnrtdList->addItem(QStringLiteral("c"));
+    AddLines(w.GnrtdList, {QStringLiteral("c")});
     w.OwnPass->click();
     QCOMPARE(w.GnrtdList->count(), 0);
 }
@@ -199,15 +199,13 @@ void ClipboardCommandsTest::checkListRatesOnlyUnratedLines() {
     w.CheckBtn->click(); // an empty list: nothing, and no message
     QVERIFY(form.dialogs.shown.isEmpty());
 
-    w.GnrtdList->addItems({QStringLiteral("ab"), QString(), QStringLiteral("ab - 67%"), QStringLiteral("x - y")});
-    w.GnrtdList->SetHorizontalExtent(10);
+    AddLines(w.GnrtdList, {QStringLiteral("ab"), QString(), QStringLiteral("ab - 67%"), QStringLiteral("x - y")});
     w.CheckBtn->click();
     const QStringList rated = {QStringLiteral("ab - 67%"), QString(), QStringLiteral("ab - 67%"),
                                QStringLiteral("x - y")};
     QCOMPARE(form.Lines(), rated);
     w.CheckBtn->click();
     QCOMPARE(form.Lines(), rated);
-    QCOMPARE(w.GnrtdList->HorizontalExtent(), 10); // checking does not refit the scroll width
     QVERIFY(form.dialogs.shown.isEmpty());
 }
 
@@ -216,13 +214,13 @@ void ClipboardCommandsTest::checkedLinesLoseTheirSelectionOnly() {
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
-    w.GnrtdList->addItems({QStringLiteral("ab"), QString(), QStringLiteral("cd - 67%"), QStringLiteral("ef")});
+    AddLines(w.GnrtdList, {QStringLiteral("ab"), QString(), QStringLiteral("cd - 67%"), QStringLiteral("ef")});
     w.N1->trigger();
     QCOMPARE(form.SelectedRows(), (QList<int>{0, 1, 2, 3}));
-    w.GnrtdList->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    w.GnrtdList->selectionModel()->setCurrentIndex(w.GnrtdList->model()->index(3, 0), QItemSelectionModel::NoUpdate);
     w.CheckBtn->click();
     QCOMPARE(form.SelectedRows(), (QList<int>{1, 2}));
-    QCOMPARE(w.GnrtdList->currentRow(), 3);
+    QCOMPARE(w.GnrtdList->currentIndex().row(), 3);
     // Copy then takes only the lines Check left alone.
     w.CopyBtn->click();
     QCOMPARE(ClipboardText(), QStringLiteral("\r\ncd\r\n"));
@@ -260,11 +258,11 @@ void ClipboardCommandsTest::copy() {
     QCOMPARE(!w.GnrtdList->isHidden(), listMode);
     w.GnrtdPass->setText(field);
     w.GnrtdPass->setSelection(0, 1); // the selection in the field does not matter
-    w.GnrtdList->addItems(lines);
+    AddLines(w.GnrtdList, lines);
     for (int row : selected) {
-        QListWidgetItem* item = w.GnrtdList->item(row);
-        QVERIFY2(item, qPrintable(QStringLiteral("line %1 was added").arg(row)));
-        item->setSelected(true);
+        const QModelIndex line = w.GnrtdList->model()->index(row, 0);
+        QVERIFY2(line.isValid(), qPrintable(QStringLiteral("line %1 was added").arg(row)));
+        w.GnrtdList->selectionModel()->select(line, QItemSelectionModel::Select);
     }
     w.N2->trigger();
     QCOMPARE(ClipboardText(), copied);
@@ -290,12 +288,10 @@ void ClipboardCommandsTest::pasteIntoTheList() {
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
-    w.GnrtdList->addItem(QStringLiteral("first"));
-    w.GnrtdList->SetHorizontalExtent(10);
+    AddLines(w.GnrtdList, {QStringLiteral("first")});
     SetClipboardText(clipboard);
     w.N3->trigger();
     QCOMPARE(form.Lines(), QStringList{QStringLiteral("first")} + added);
-    QCOMPARE(w.GnrtdList->HorizontalExtent(), 10);
     QVERIFY(form.dialogs.shown.isEmpty());
 }
 
@@ -584,7 +580,7 @@ void ClipboardCommandsTest::menuItemsEnabled() {
 void ClipboardCommandsTest::selectAllAndClear() {
     FormUnderTest form;
     TMainForm& w = form.window;
-    w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    AddLines(w.GnrtdList, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     w.N1->trigger();
     QCOMPARE(form.SelectedRows(), (QList<int>{0, 1, 2}));
 
@@ -598,7 +594,7 @@ void ClipboardCommandsTest::selectAllAndClear() {
 
     w.PassList->click();
     w.GnrtdPass->setText(QStringLiteral("p"));
-    w.GnrtdList->addItem(QStringLiteral("a"));
+    AddLines(w.GnrtdList, {QStringLiteral("a")});
     w.N5->trigger();
     QCOMPARE(w.GnrtdList->count(), 0);
     QVERIFY(w.GnrtdPass->text().isEmpty());

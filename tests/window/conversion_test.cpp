@@ -1,8 +1,9 @@
 #include "engine/list_lines.h"
 #include "widgets/command_error.h"
+#include "widgets/line_list_model.h"
 #include "widgets/str_to_int.h"
-#include "window/dialogs.h"
 #include "widgets/win1251.h"
+#include "window/dialogs.h"
 #include "window/win1251_validator.h"
 
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
 
     void pastedLines_data();
     void pastedLines();
+    void utf8ToWin1251_data();
+    void utf8ToWin1251();
 };
 
 void ConversionTest::everyByteSurvivesTheRoundTrip() {
@@ -184,14 +187,52 @@ void ConversionTest::pastedLines_data() {
     QTest::newRow("empty text adds one empty line") << QByteArray("") << QList<QByteArray>{""};
 }
 
+// The list splits a paste into lines as it converts it into its own buffer, after the lines it holds, from UTF-16
+// and from UTF-8 alike.
 void ConversionTest::pastedLines() {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, lines);
-    QList<QByteArray> got;
-    for (std::string_view line :
-         engine::PastedLines(std::string_view(text.constData(), text.size()), engine::LineEnds::OwnText))
-        got.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
-    QCOMPARE(got, lines);
+    for (const bool utf8 : {false, true}) {
+        ui::LineListModel model;
+        model.Append({"kept"});
+        if (utf8)
+            model.AppendPasted(QByteArrayView(text), engine::LineEnds::OwnText);
+        else
+            model.AppendPasted(QString::fromLatin1(text), engine::LineEnds::OwnText);
+        QList<QByteArray> got;
+        for (int row = 0; row < model.Count(); ++row)
+            got.append(QByteArray(model.Line(row).data(), static_cast<qsizetype>(model.Line(row).size())));
+        QCOMPARE(got, QList<QByteArray>{"kept"} + lines);
+        QCOMPARE(model.rowCount(), lines.size() + 1);
+    }
+}
+
+void ConversionTest::utf8ToWin1251_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << QByteArray("ab\r\n") << QByteArray("ab\r\n");
+    QTest::newRow("Cyrillic and the euro") << QByteArray("\xD0\x81\xD0\xB6\xE2\x82\xAC") << QByteArray("\xA8\xE6\x88");
+    QTest::newRow("outside the code page, four bytes one character")
+        << QByteArray("\xE4\xB8\xAD\xF0\x9F\x98\x80") << QByteArray("??");
+    QTest::newRow("each byte of a malformed sequence") << QByteArray("\xE2\x82x\xC0\xAF\xED\xA0\x80")
+                                                       << QByteArray("??x??"
+                                                                     "???");
+    QTest::newRow("cut short at the end") << QByteArray("a\xE2\x82") << QByteArray("a??");
+    QTest::newRow("a byte order mark at the start only") << QByteArray("\xEF\xBB\xBF"
+                                                                       "a\xEF\xBB\xBF")
+                                                         << QByteArray("a?");
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+}
+
+// UTF-8 converted without a UTF-16 copy gives what Qt's reading of it gives.
+void ConversionTest::utf8ToWin1251() {
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, bytes);
+    std::string converted(static_cast<std::size_t>(utf8.size()), '\0');
+    converted.resize(
+        ui::Utf8ToWin1251(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), converted.data()));
+    QCOMPARE(QByteArray::fromStdString(converted), bytes);
+    QCOMPARE(converted, ui::ToWin1251(QString::fromUtf8(utf8)));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

@@ -8,10 +8,10 @@
 #include "widgets/labeled_edit.h"
 #include "widgets/list_box.h"
 #include "widgets/spin_button.h"
+#include "widgets/win1251.h"
 #include "window/application_look.h"
 #include "window/application_title.h"
 #include "window/main_form.h"
-#include "widgets/win1251.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -591,7 +591,7 @@ void MainFormTest::generateWithoutClassesOnlyEmptiesTheOutputs() {
     w.Digits->click();
     w.Words->click();
     w.GnrtdPass->setText(QStringLiteral("old"));
-    w.GnrtdList->addItem(QStringLiteral("old"));
+    AddLines(w.GnrtdList, {QStringLiteral("old")});
     w.GenBtn->click();
     QVERIFY(w.GnrtdPass->text().isEmpty());
     QCOMPARE(w.GnrtdList->count(), 0);
@@ -646,19 +646,19 @@ void MainFormTest::generateList() {
     w.PassLength->setText(QStringLiteral("12"));
     w.PassCount->setText(countText);
     w.GnrtdPass->setText(QStringLiteral("old"));
-    w.GnrtdList->addItem(QStringLiteral("old"));
+    AddLines(w.GnrtdList, {QStringLiteral("old")});
     w.GenBtn->click();
 
     QCOMPARE(w.GnrtdList->count(), lines);
     const QRegularExpression scored(QStringLiteral("^([a-z0-9]{12}) - (\\d{1,3})%$"));
     int widest = 0;
     for (int row = 0; row < lines; ++row) {
-        const QString line = w.GnrtdList->item(row)->text();
+        const QString line = LineText(w.GnrtdList, row);
         const QRegularExpressionMatch match = scored.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
         QCOMPARE(match.captured(2) + QLatin1Char('%'),
                  QString::fromStdString(engine::PercentText(engine::PassStrength(ui::ToWin1251(match.captured(1))))));
-        widest = std::max(widest, w.GnrtdList->LineWidth(line));
+        widest = std::max(widest, w.GnrtdList->LineWidth(ui::ToWin1251(line)));
     }
     QVERIFY(w.GnrtdPass->text().isEmpty());
     QCOMPARE(w.GnrtdList->HorizontalExtent(), fitted ? std::max(widest, 1) + ui::SizingFrameWidth : 0);
@@ -790,7 +790,7 @@ void MainFormTest::generateLongListOnSeveralThreads() {
     QCOMPARE(alphabet.size(), 89);
     const QRegularExpression scored(QStringLiteral("^(.{255}) - (\\d{1,3})%$"));
     for (int row = 0; row < w.GnrtdList->count(); ++row) {
-        const QString line = w.GnrtdList->item(row)->text();
+        const QString line = LineText(w.GnrtdList, row);
         const QRegularExpressionMatch match = scored.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
         QVERIFY2(OnlyFrom(match.captured(1), alphabet), qPrintable(line));
