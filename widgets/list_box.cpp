@@ -98,12 +98,37 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
 }
 
-void FitListScroll(ListBox& list) {
-    int widest = 1;
+namespace {
+
+// The widest line the width was fitted to, 1 for an empty list.
+int FittedWidest(const ListBox& list) {
+    return std::max(1, list.HorizontalExtent() - SizingFrameWidth);
+}
+
+// The width of the lines from `first` on that are `measured`, or `widest` where none is wider.
+template <class Measured> int Widest(const ListBox& list, int widest, int first, Measured measured) {
     const LineListModel& lines = list.Lines();
-    for (int row = 0; row < lines.Count(); ++row)
-        widest = std::max(widest, list.LineWidth(lines.Line(row)));
-    list.SetHorizontalExtent(widest + SizingFrameWidth);
+    for (int row = first; row < lines.Count(); ++row)
+        if (measured(row))
+            widest = std::max(widest, list.LineWidth(lines.Line(row)));
+    return widest;
+}
+
+} // namespace
+
+void FitListScroll(ListBox& list) {
+    list.SetHorizontalExtent(Widest(list, 1, 0, [](int) { return true; }) + SizingFrameWidth);
+}
+
+void FitListScroll(ListBox& list, const std::vector<bool>& changed) {
+    const auto measured = [&](int row) {
+        return static_cast<std::size_t>(row) < changed.size() && changed[static_cast<std::size_t>(row)];
+    };
+    list.SetHorizontalExtent(Widest(list, FittedWidest(list), 0, measured) + SizingFrameWidth);
+}
+
+void FitListScroll(ListBox& list, int first) {
+    list.SetHorizontalExtent(Widest(list, FittedWidest(list), first, [](int) { return true; }) + SizingFrameWidth);
 }
 
 } // namespace ui

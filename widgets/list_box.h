@@ -70,4 +70,12 @@ inline constexpr int SizingFrameWidth = 4;
 // Sets the list's sideways scroll width to its widest line plus the sizing frame width (1 plus it when empty).
 void FitListScroll(ListBox& list);
 
+// The same after the lines flagged changed were added or lengthened, every other line as it was when the width was
+// last fitted: only the changed lines are measured. The list's width must have been fitted to its lines before (or
+// the list have stayed empty since it was made).
+void FitListScroll(ListBox& list, const std::vector<bool>& changed);
+
+// The same after lines were added from `first` on.
+void FitListScroll(ListBox& list, int first);
+
 } // namespace ui

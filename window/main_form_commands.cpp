@@ -234,6 +234,8 @@ void TMainForm::CheckBtnClick() {
                     return true;
                 });
             GnrtdList->Deselect(replaced);
+            // Its percent is what the user asked for: the list scrolls sideways as far as the longest line reaches.
+            ui::FitListScroll(*GnrtdList, replaced);
         } else if (GnrtdPass->text().isEmpty()) {
             dialogs_->ShowInformation(NothingToCheckText);
         } else {
@@ -294,8 +296,10 @@ void TMainForm::N3Click() {
         if (!OwnPass->isChecked())
             return;
         if (Shown(GnrtdList)) {
+            const int first = GnrtdList->count();
             GnrtdList->Lines().AppendPasted(text->text, text->fromOtherProgram ? engine::LineEnds::OtherProgram
                                                                                : engine::LineEnds::OwnText);
+            ui::FitListScroll(*GnrtdList, first);
         } else if (!ui::FieldClipboardCommands::Insert(GnrtdPass, ui::FieldClipboardCommands::FieldText(*text))) {
             // As the field's own paste does, with the text already read: a second read could wait on the holder again.
             throw ui::CommandError(ui::FieldClipboardCommands::TooLongPasteText());
@@ -326,6 +330,9 @@ void TMainForm::N5Click() {
     });
 }
 
+// Every command that empties the list fits its sideways scroll width to it, as every command that fills it does, so
+// that the width always stands for the lines and a later paste or Check need measure only the lines it changes.
 void TMainForm::ClearList() {
     GnrtdList->clear();
+    ui::FitListScroll(*GnrtdList);
 }

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,8 @@ private slots:
 
     void pasteIntoTheList_data();
     void pasteIntoTheList();
+    void linesChangedFitTheScrollWidth_data();
+    void linesChangedFitTheScrollWidth();
     void pasteIntoTheFieldAtTheCaret();
     void pasteOutsideTheOwnPasswordModeChangesNothing();
     void refusingClipboard();
@@ -293,6 +296,58 @@ void ClipboardCommandsTest::pasteIntoTheList() {
     w.N3->trigger();
     QCOMPARE(form.Lines(), QStringList{QStringLiteral("first")} + added);
     QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::linesChangedFitTheScrollWidth_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("paste after lines") << "paste after lines";
+    QTest::newRow("Check") << "Check";
+    QTest::newRow("Clear") << "Clear";
+    QTest::newRow("leaving the own-password mode") << "own-password box";
+    QTest::newRow("Generate in the single mode") << "Generate in the single mode";
+}
+
+// Every command that changes the list's lines fits its sideways scroll width to them, as Generate does: a pasted or
+// rated line longer than the list can be scrolled to its end.
+void ClipboardCommandsTest::linesChangedFitTheScrollWidth() {
+    QFETCH(QString, command);
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.OwnPass->click();
+    w.show();
+    const QString longLine(60, QLatin1Char('W'));
+    const int boxWidth = w.GnrtdList->viewport()->width();
+    if (command == QLatin1String("paste after lines")) {
+        AddLines(w.GnrtdList, {longLine + longLine, QStringLiteral("short")});
+        ui::FitListScroll(*w.GnrtdList);
+    }
+    SetClipboardText(QStringLiteral("ab\r\n") + longLine + QStringLiteral("\r\ncd"));
+    w.N3->trigger();
+    QVERIFY2(form.Lines().contains(longLine), "the lines were pasted");
+    QVERIFY2(form.dialogs.shown.isEmpty(), "the paste was not refused");
+    const int pasted = w.GnrtdList->HorizontalExtent();
+    QCOMPARE(pasted, FittedExtent(w.GnrtdList));
+    QVERIFY(pasted > boxWidth);
+
+    if (command == QLatin1String("Check")) {
+        w.CheckBtn->click();
+        QVERIFY2(form.Lines().value(1).startsWith(longLine + QStringLiteral(" - ")), "the long line was rated");
+        QVERIFY(w.GnrtdList->HorizontalExtent() > pasted);
+    } else if (command == QLatin1String("Clear")) {
+        w.N5->trigger();
+    } else if (command == QLatin1String("own-password box")) {
+        w.OwnPass->click();
+    } else if (command == QLatin1String("Generate in the single mode")) {
+        w.OnePass->click();
+        w.GenBtn->click();
+        w.PassList->click();
+    }
+    QApplication::processEvents();
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), FittedExtent(w.GnrtdList));
+    QCOMPARE(w.GnrtdList->horizontalScrollBar()->maximum(),
+             std::max(0, w.GnrtdList->HorizontalExtent() - w.GnrtdList->viewport()->width()));
 }
 
 void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret() {

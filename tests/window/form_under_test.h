@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ inline void AddLines(ui::ListBox* list, const QStringList& lines) {
 // A line of the list as the view shows it.
 inline QString LineText(const ui::ListBox* list, int row) {
     return list->model()->index(row, 0).data().toString();
+}
+
+// The sideways scroll width fitted to every line of the list: the widest plus the sizing frame, 1 plus it when empty.
+inline int FittedExtent(const ui::ListBox* list) {
+    int widest = 1;
+    for (int row = 0; row < list->count(); ++row)
+        widest = std::max(widest, list->LineWidth(ui::ToWin1251(LineText(list, row))));
+    return widest + ui::SizingFrameWidth;
 }
 
 // The main window with the test's dialogs and clipboard, and ways to read its list.

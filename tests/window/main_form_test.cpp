@@ -629,7 +629,7 @@ void MainFormTest::generateFromEmptyOwnAlphabetStops() {
 void MainFormTest::generateList_data() {
     QTest::addColumn<QString>("countText");
     QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<bool>("counted");
     QTest::newRow("three") << "3" << 3 << true;
     QTest::newRow("zero") << "0" << 0 << true;
     QTest::newRow("negative") << "-2" << 0 << true;
@@ -639,7 +639,7 @@ void MainFormTest::generateList_data() {
 void MainFormTest::generateList() {
     QFETCH(QString, countText);
     QFETCH(int, lines);
-    QFETCH(bool, fitted);
+    QFETCH(bool, counted);
     FormUnderTest form;
     TMainForm& w = form.window;
     form.window.PassList->click();
@@ -661,8 +661,9 @@ void MainFormTest::generateList() {
         widest = std::max(widest, w.GnrtdList->LineWidth(ui::ToWin1251(line)));
     }
     QVERIFY(w.GnrtdPass->text().isEmpty());
-    QCOMPARE(w.GnrtdList->HorizontalExtent(), fitted ? std::max(widest, 1) + ui::SizingFrameWidth : 0);
-    QCOMPARE(form.dialogs.shown.size(), fitted ? 0 : 1);
+    // Also a count that stops the command leaves the emptied list's width fitted.
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), std::max(widest, 1) + ui::SizingFrameWidth);
+    QCOMPARE(form.dialogs.shown.size(), counted ? 0 : 1);
 }
 
 void MainFormTest::generateLeavesTheOwnPasswordMode() {
