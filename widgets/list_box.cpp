@@ -79,9 +79,14 @@ void ListBox::changeEvent(QEvent* event) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
-    // The view's own copy would take the focus line's text, percent and all.
+    // The view's own copy would take the focus line's text, percent and all; and it has no paste.
     if (event->matches(QKeySequence::Copy)) {
         emit copyRequested();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        emit pasteRequested();
         event->accept();
         return;
     }

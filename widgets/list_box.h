@@ -51,6 +51,8 @@ public:
 signals:
     // The copy key (Ctrl+C) was pressed; the window decides what a copy of the list holds.
     void copyRequested();
+    // A paste key (Ctrl+V, Shift+Insert) was pressed; the window pastes as its menu does.
+    void pasteRequested();
 
 protected:
     void changeEvent(QEvent* event) override;

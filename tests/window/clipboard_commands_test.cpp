@@ -43,6 +43,8 @@ private slots:
 
     void pasteIntoTheList_data();
     void pasteIntoTheList();
+    void pasteKeysInTheList_data();
+    void pasteKeysInTheList();
     void linesChangedFitTheScrollWidth_data();
     void linesChangedFitTheScrollWidth();
     void pasteIntoTheFieldAtTheCaret();
@@ -296,6 +298,48 @@ void ClipboardCommandsTest::pasteIntoTheList() {
     w.N3->trigger();
     QCOMPARE(form.Lines(), QStringList{QStringLiteral("first")} + added);
     QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::pasteKeysInTheList_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("errors");
+    const QStringList pasted{QStringLiteral("first"), QStringLiteral("ab"), QStringLiteral("cd")};
+    QTest::newRow("Ctrl+V") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << false << pasted << 0;
+    QTest::newRow("Shift+Insert") << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << true << false << pasted << 0;
+    // As the menu, which offers Paste only in the own-password mode: nothing is read, nothing said.
+    QTest::newRow("outside the own-password mode")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << false << false << QStringList{QStringLiteral("first")} << 0;
+    QTest::newRow("a clipboard that does not answer")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << QStringList{QStringLiteral("first")} << 1;
+}
+
+// The paste keys in the list are the menu's Вставить, with its rules and its error.
+void ClipboardCommandsTest::pasteKeysInTheList() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, own);
+    QFETCH(bool, refusing);
+    QFETCH(QStringList, lines);
+    QFETCH(int, errors);
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    if (own)
+        w.OwnPass->click();
+    AddLines(w.GnrtdList, {QStringLiteral("first")});
+    QCOMPARE(w.CheckBtn->isEnabled(), own);
+    SetClipboardText(QStringLiteral("ab\r\ncd"));
+    form.clipboard.refusing = refusing;
+    w.show();
+    w.GnrtdList->setFocus();
+    QTest::keySequence(w.GnrtdList, keys);
+    QCOMPARE(form.Lines(), lines);
+    QCOMPARE(form.dialogs.shown.size(), errors);
+    if (errors > 0)
+        QCOMPARE(form.dialogs.shown.first().text, QStringLiteral("Cannot open clipboard."));
+    QCOMPARE(form.clipboard.openings > 0, own);
 }
 
 void ClipboardCommandsTest::linesChangedFitTheScrollWidth_data() {
