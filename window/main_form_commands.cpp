@@ -277,7 +277,15 @@ void TMainForm::GenTypeClick() {
         const int growth = ui::WindowScale::Pixels(*this, ListModeGrowth, ClientHeight);
         const int delta = Shown(GnrtdList) ? growth : -growth;
         GnrtdList->resize(GnrtdList->width(), GnrtdList->height() + delta);
-        setFixedSize(width(), height() + delta);
+        // Back in the single mode the window takes the size it was kept at rather than its height less the growth: a
+        // window manager may have rounded the taller window's size to its own pixels (at a scale of 1.5), and taking
+        // the growth from that would round it a second time.
+        if (Shown(GnrtdList)) {
+            singleModeSize_ = size();
+            setFixedSize(width(), height() + growth);
+        } else {
+            setFixedSize(singleModeSize_);
+        }
         FollowBottomEdge(); // at once, also while the window is not on screen and gets no resize event
         PassCount->setVisible(PassCount->isHidden());
     });

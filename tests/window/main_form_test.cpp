@@ -59,6 +59,7 @@ private slots:
     void everyControlHasAnAccessibleName();
 
     void checkedModeClickedAgainChangesNothing();
+    void singleModeTakesBackItsKeptSize();
     void listCoversTheStrengthField();
     void coveredStrengthFieldTakesNoFocus();
 
@@ -450,6 +451,21 @@ void MainFormTest::checkedModeClickedAgainChangesNothing() {
     QCOMPARE(passListClicks.count(), 2);
     QCOMPARE(form.window.height(), Designed(QStringLiteral("window")).list.height());
     QVERIFY(!form.window.GnrtdList->isHidden());
+}
+
+// A window manager may round the taller window's size to its own pixels (openbox does at a scale of 1.5); the single
+// mode then takes back the size it had, not that size less the list's growth.
+void MainFormTest::singleModeTakesBackItsKeptSize() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    const DesignedControl window = Designed(QStringLiteral("window"));
+    QVERIFY2(!window.name.isEmpty(), "the window's design has its size");
+    w.PassList->click();
+    QCOMPARE(w.size(), window.list.size());
+    w.setFixedSize(w.width(), w.height() - 1);
+    w.OnePass->click();
+    QCOMPARE(w.size(), window.single.size());
+    QCOMPARE(w.GenBtn->geometry(), Designed(QStringLiteral("GenBtn")).single);
 }
 
 void MainFormTest::listCoversTheStrengthField() {
