@@ -24,11 +24,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -60,6 +62,7 @@ private slots:
 
     void checkedModeClickedAgainChangesNothing();
     void singleModeTakesBackItsKeptSize();
+    void scaledByTheScreensDpi();
     void listCoversTheStrengthField();
     void coveredStrengthFieldTakesNoFocus();
 
@@ -466,6 +469,30 @@ void MainFormTest::singleModeTakesBackItsKeptSize() {
     w.OnePass->click();
     QCOMPARE(w.size(), window.single.size());
     QCOMPARE(w.GenBtn->geometry(), Designed(QStringLiteral("GenBtn")).single);
+}
+
+// Where Qt does not scale the window by the screen's density (QT_ENABLE_HIGHDPI_SCALING=0), the window grows by the
+// screen's logical DPI against the design's 96, as Qt's own scaling would grow it: at 144 dpi 497 x 234. The suite
+// runs it at 96 dpi; main_form_at_144_dpi at 144.
+void MainFormTest::scaledByTheScreensDpi() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    const QScreen* screen = w.screen();
+    QVERIFY2(screen, "the window has a screen");
+    const double dpi = screen->logicalDotsPerInch();
+    const double scale = dpi / 96;
+    ui::FitWindowFont(w);
+    const DesignedControl window = Designed(QStringLiteral("window"));
+    QVERIFY2(!window.name.isEmpty(), "the window's design has its size");
+    const auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    QCOMPARE(w.size(), QSize(scaled(window.single.width()), scaled(window.single.height())));
+    if (qEnvironmentVariableIsSet("MAIN_FORM_DPI"))
+        QCOMPARE(dpi, qEnvironmentVariable("MAIN_FORM_DPI").toDouble());
+    // The list grows by the scaled growth, and the single mode takes back its size.
+    w.PassList->click();
+    QCOMPARE(w.height(), scaled(window.list.height()));
+    w.OnePass->click();
+    QCOMPARE(w.size(), QSize(scaled(window.single.width()), scaled(window.single.height())));
 }
 
 void MainFormTest::listCoversTheStrengthField() {
