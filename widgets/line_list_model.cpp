@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -71,6 +72,11 @@ void LineListModel::AppendPasted(QByteArrayView utf8, engine::LineEnds ends) {
 
 void LineListModel::EndPaste(std::size_t from, engine::LineEnds ends) {
     const std::size_t before = ends_.size();
+    // Room for every line the text can make, a line at each CR or LF, so that the ends are not moved as they grow;
+    // room not used costs nothing.
+    const std::string_view text = std::string_view(bytes_).substr(from);
+    ends_.reserve(before + 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) +
+                  static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     const std::size_t kept = engine::PastedLinesInPlace(std::span<char>(bytes_).subspan(from), ends, ends_, from);
     bytes_.resize(from + kept);
     if (ends_.size() > MaxLines) {
