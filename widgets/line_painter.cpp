@@ -23,9 +23,10 @@ constexpr char16_t Unprintable = 0x0001;
 LinePainter::LinePainter(const QFont& font) : font_(font) {}
 
 double LinePainter::Width(std::string_view line) const {
+    const std::array<Glyph, 256>& glyphs = Glyphs();
     double width = 0;
     for (const char c : line)
-        width += GlyphOf(c).advance;
+        width += glyphs[static_cast<unsigned char>(c)].advance;
     return width;
 }
 
@@ -69,13 +70,13 @@ void LinePainter::Draw(QPainter& painter, const QPointF& origin, std::string_vie
     drawRun();
 }
 
-const LinePainter::Glyph& LinePainter::GlyphOf(char byte) const {
-    const auto at = static_cast<unsigned char>(byte);
-    if (!shaped_[at]) {
-        glyphs_[at] = Shape(Win1251Unicode(byte));
-        shaped_[at] = true;
+const std::array<LinePainter::Glyph, 256>& LinePainter::Glyphs() const {
+    if (!shaped_) {
+        for (int byte = 0; byte < 256; ++byte)
+            glyphs_[static_cast<std::size_t>(byte)] = Shape(Win1251Unicode(static_cast<char>(byte)));
+        shaped_ = true;
     }
-    return glyphs_[at];
+    return glyphs_;
 }
 
 LinePainter::Glyph LinePainter::Shape(char16_t c) const {

@@ -35,13 +35,15 @@ private:
         int font = -1;      // -1: nothing to draw, only the advance
     };
 
-    const Glyph& GlyphOf(char byte) const;
+    const Glyph& GlyphOf(char byte) const { return Glyphs()[static_cast<unsigned char>(byte)]; }
+    const std::array<Glyph, 256>& Glyphs() const;
     Glyph Shape(char16_t c) const;
 
     QFont font_;
-    // Each of the code page's characters is shaped once, when first met.
+    // The code page's characters, shaped all at once when a line is first measured or drawn: the window changes its
+    // font many times while it fits its captions, before any.
     mutable std::array<Glyph, 256> glyphs_{};
-    mutable std::array<bool, 256> shaped_{};
+    mutable bool shaped_ = false;
     mutable std::vector<QRawFont> fonts_;
 };
 
