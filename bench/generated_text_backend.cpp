@@ -14,8 +14,3 @@ QByteArray GeneratedTextBackend::Text(int lines) {
     }
     return text;
 }
-
-std::optional<QString> GeneratedTextBackend::ReadOtherProgramsText() {
-    // Decoded as the X11 backend decodes what its holder sent, the bytes and the text both held meanwhile.
-    return QString::fromUtf8(Text(lines_));
-}

@@ -15,7 +15,7 @@ public:
 
     bool HoldsOwnText() const override { return false; }
     std::optional<ui::ClipboardHolder> Holder() const override { return ui::ClipboardHolder{"generated"}; }
-    std::optional<QString> ReadOtherProgramsText() override;
+    std::optional<QByteArray> ReadOtherProgramsText() override { return Text(lines_); }
     void WatchHolder(std::function<void()>) override {}
 
 private:

@@ -55,13 +55,6 @@ void LineListModel::Append(const std::vector<std::string>& lines) {
     endInsertRows();
 }
 
-void LineListModel::AppendPasted(QStringView text, engine::LineEnds ends) {
-    const std::size_t from = bytes_.size();
-    bytes_.resize(from + static_cast<std::size_t>(text.size()));
-    bytes_.resize(from + ToWin1251(text, bytes_.data() + from));
-    EndPaste(from, ends);
-}
-
 void LineListModel::AppendPasted(QByteArrayView utf8, engine::LineEnds ends) {
     const std::size_t from = bytes_.size();
     bytes_.resize(from + static_cast<std::size_t>(utf8.size()));

@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QByteArrayView>
-#include <QStringView>
 
 #include <functional>
 #include <string>
@@ -31,9 +30,8 @@ public:
 
     // Adds the lines at the end.
     void Append(const std::vector<std::string>& lines);
-    // Adds the lines that pasting the text makes (engine::PastedLinesInPlace), converted to Windows-1251 straight into
-    // the buffer, so that no other copy of the text is made. UTF-16 or UTF-8.
-    void AppendPasted(QStringView text, engine::LineEnds ends);
+    // Adds the lines that pasting the UTF-8 text makes (engine::PastedLinesInPlace), converted to Windows-1251 straight
+    // into the buffer, so that no other copy of the text is made.
     void AppendPasted(QByteArrayView utf8, engine::LineEnds ends);
 
     // Calls `rewrite` for every line, in order, with the line and the lines' new buffer: it appends the line's new

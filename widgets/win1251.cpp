@@ -40,24 +40,19 @@ constexpr char Unmapped = '?';
 
 } // namespace
 
-std::size_t ToWin1251(QStringView text, char* out) {
-    char* const begin = out;
+std::string ToWin1251(QStringView text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
             ++i; // one character outside the code page, written in two units
-            *out++ = Unmapped;
+            bytes += Unmapped;
             continue;
         }
         const unsigned char byte = Byte(unit);
-        *out++ = byte != 0 || unit == 0 ? static_cast<char>(byte) : Unmapped;
+        bytes += byte != 0 || unit == 0 ? static_cast<char>(byte) : Unmapped;
     }
-    return static_cast<std::size_t>(out - begin);
-}
-
-std::string ToWin1251(QStringView text) {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-    bytes.resize(ToWin1251(text, bytes.data()));
     return bytes;
 }
 

@@ -14,9 +14,6 @@ namespace ui {
 // The Windows-1251 bytes of a text; a character the code page lacks becomes "?".
 std::string ToWin1251(QStringView text);
 
-// Writes the Windows-1251 bytes of a text to `out`, which has room for one byte per UTF-16 unit; how many it wrote.
-std::size_t ToWin1251(QStringView text, char* out);
-
 // Writes the Windows-1251 bytes of UTF-8 text to `out`, which has room for one byte per UTF-8 byte; how many it wrote.
 // The bytes are read as QString::fromUtf8 reads them, so that the result is ToWin1251 of what it gives: each byte of
 // a malformed sequence becomes "?". No UTF-16 copy is made, so that a huge pasted text is held only twice.

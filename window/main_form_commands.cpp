@@ -305,7 +305,7 @@ void TMainForm::N3Click() {
             return;
         if (Shown(GnrtdList)) {
             const int first = GnrtdList->count();
-            GnrtdList->Lines().AppendPasted(text->text, text->fromOtherProgram ? engine::LineEnds::OtherProgram
+            GnrtdList->Lines().AppendPasted(text->utf8, text->fromOtherProgram ? engine::LineEnds::OtherProgram
                                                                                : engine::LineEnds::OwnText);
             ui::FitListScroll(*GnrtdList, first);
         } else if (!ui::FieldClipboardCommands::Insert(GnrtdPass, ui::FieldClipboardCommands::FieldText(*text))) {

@@ -187,24 +187,18 @@ void ConversionTest::pastedLines_data() {
     QTest::newRow("empty text adds one empty line") << QByteArray("") << QList<QByteArray>{""};
 }
 
-// The list splits a paste into lines as it converts it into its own buffer, after the lines it holds, from UTF-16
-// and from UTF-8 alike.
+// The list splits a paste into lines as it converts it into its own buffer, after the lines it holds.
 void ConversionTest::pastedLines() {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, lines);
-    for (const bool utf8 : {false, true}) {
-        ui::LineListModel model;
-        model.Append({"kept"});
-        if (utf8)
-            model.AppendPasted(QByteArrayView(text), engine::LineEnds::OwnText);
-        else
-            model.AppendPasted(QString::fromLatin1(text), engine::LineEnds::OwnText);
-        QList<QByteArray> got;
-        for (int row = 0; row < model.Count(); ++row)
-            got.append(QByteArray(model.Line(row).data(), static_cast<qsizetype>(model.Line(row).size())));
-        QCOMPARE(got, QList<QByteArray>{"kept"} + lines);
-        QCOMPARE(model.rowCount(), lines.size() + 1);
-    }
+    ui::LineListModel model;
+    model.Append({"kept"});
+    model.AppendPasted(QByteArrayView(text), engine::LineEnds::OwnText);
+    QList<QByteArray> got;
+    for (int row = 0; row < model.Count(); ++row)
+        got.append(QByteArray(model.Line(row).data(), static_cast<qsizetype>(model.Line(row).size())));
+    QCOMPARE(got, QList<QByteArray>{"kept"} + lines);
+    QCOMPARE(model.rowCount(), lines.size() + 1);
 }
 
 void ConversionTest::utf8ToWin1251_data() {
