@@ -294,7 +294,7 @@ void TMainForm::GenTypeClick() {
 // The menu's Paste: the clipboard's text into the own password, or as new lines of the list.
 void TMainForm::N3Click() {
     RunCommand([this] {
-        const std::optional<ui::ClipboardText> text = clipboard_->Text();
+        std::optional<ui::ClipboardText> text = clipboard_->Text();
         if (!text) {
             // What the wait for the holder held back, a close request of the window manager among it, is handled
             // before the error box, which would block the window and so drop the request.
@@ -307,6 +307,9 @@ void TMainForm::N3Click() {
             const int first = GnrtdList->count();
             GnrtdList->Lines().AppendPasted(text->utf8, text->fromOtherProgram ? engine::LineEnds::OtherProgram
                                                                                : engine::LineEnds::OwnText);
+            // The text as it came goes back before the list lays its new lines out: a huge paste is held twice at
+            // most, as it came and as the list keeps it.
+            text.reset();
             ui::FitListScroll(*GnrtdList, first);
         } else if (!ui::FieldClipboardCommands::Insert(GnrtdPass, ui::FieldClipboardCommands::FieldText(*text))) {
             // As the field's own paste does, with the text already read: a second read could wait on the holder again.
