@@ -116,10 +116,12 @@ install)
         exit 77
     fi
     # apt waits for the package manager while another holds it (another test run, a desktop's updates); dpkg fails.
-    apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+    # Its sandbox user may not reach a build folder in the user's home: the file is read as root.
+    apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600
+        -o APT::Sandbox::User=root)
     trap '"${apt_get[@]}" purge -y kestrilo >/dev/null 2>&1' EXIT
 
-    "${apt_get[@]}" install -y --no-download "$(realpath "$deb")" >"$out/dpkg-install.log" 2>&1
+    "${apt_get[@]}" install -y "$(realpath "$deb")" >"$out/dpkg-install.log" 2>&1
     require "the package installs" test "$?" = 0
     mapfile -t expected <"$list"
     require "the list of installed files names some" test "${#expected[@]}" -gt 0
