@@ -63,7 +63,7 @@ std::size_t Utf8ToWin1251(std::string_view utf8, char* out) {
         utf8.remove_prefix(3);
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = in + utf8.size();
-    const auto continuation = [&](std::ptrdiff_t at) { return in + at < end && (in[at] & 0xC0) == 0x80; };
+    const auto continuation = [&](std::ptrdiff_t at) { return at < end - in && (in[at] & 0xC0) == 0x80; };
     while (in < end) {
         const unsigned char lead = *in;
         if (lead < 0x80) {
