@@ -19,6 +19,7 @@ namespace {
 
 // A view's rows are counted in int.
 constexpr std::size_t MaxLines = std::numeric_limits<int>::max();
+// Room a rewrite keeps for each line to grow by: a rating's " - 100%" and one more; untouched room costs nothing.
 constexpr std::size_t RoomPerLine = 8;
 
 } // namespace
@@ -84,9 +85,11 @@ void LineListModel::EndPaste(std::size_t from, engine::LineEnds ends) {
 
 std::vector<bool> LineListModel::RewriteLines(const Rewrite& rewrite) {
     std::vector<bool> replaced(ends_.size());
+    // Written beside the lines and taken over at the end, so that a rewrite that fails leaves the lines as they were.
     std::string rewritten;
-    // Room for a rating's few bytes a line, which is what lines are rewritten for; untouched room costs nothing.
     rewritten.reserve(bytes_.size() + RoomPerLine * ends_.size());
+    std::vector<std::size_t> rewrittenEnds;
+    rewrittenEnds.reserve(ends_.size());
     int first = -1, last = -1;
     std::size_t start = 0;
     for (std::size_t row = 0; row < ends_.size(); ++row) {
@@ -100,9 +103,10 @@ std::vector<bool> LineListModel::RewriteLines(const Rewrite& rewrite) {
         } else {
             rewritten += line;
         }
-        ends_[row] = rewritten.size();
+        rewrittenEnds.push_back(rewritten.size());
     }
     bytes_.swap(rewritten);
+    ends_.swap(rewrittenEnds);
     if (first >= 0)
         emit dataChanged(index(first), index(last), {Qt::DisplayRole});
     return replaced;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <iconv.h>
+#include <stdexcept>
 
 // The conversions at the window's border: Windows-1251 text, the number fields' integers, the error box's text and
 // the lines a paste adds to the list.
@@ -30,6 +31,7 @@ private slots:
 
     void pastedLines_data();
     void pastedLines();
+    void rewriteThatFailsLeavesTheLines();
     void utf8ToWin1251_data();
     void utf8ToWin1251();
 };
@@ -199,6 +201,27 @@ void ConversionTest::pastedLines() {
         got.append(QByteArray(model.Line(row).data(), static_cast<qsizetype>(model.Line(row).size())));
     QCOMPARE(got, QList<QByteArray>{"kept"} + lines);
     QCOMPARE(model.rowCount(), lines.size() + 1);
+}
+
+// Check's rewrite of the lines either replaces them all or, when it fails half-way, leaves them as they were.
+void ConversionTest::rewriteThatFailsLeavesTheLines() {
+    ui::LineListModel model;
+    model.Append({"ab", "cd", "ef"});
+    int seen = 0;
+    const auto failing = [&](std::string_view line, std::string& lines) {
+        if (++seen == 2)
+            throw std::runtime_error("no room");
+        lines.append(line).append("!");
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, model.RewriteLines(failing));
+    QCOMPARE(seen, 2);
+    QCOMPARE(model.Count(), 3);
+    QVERIFY(model.Line(0) == "ab" && model.Line(1) == "cd" && model.Line(2) == "ef");
+    seen = 10;
+    const std::vector<bool> replaced = model.RewriteLines(failing);
+    QCOMPARE(replaced, std::vector<bool>(3, true));
+    QVERIFY(model.Line(0) == "ab!" && model.Line(2) == "ef!");
 }
 
 void ConversionTest::utf8ToWin1251_data() {
