@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
             {"ListRepaint/5000000-character line", "ListRepaint/255-character lines", 2.0},
             {"HugePaste/memory:peak above start", "HugePaste/memory:text", 3.0},
             {"HugePaste/memory:after clear", "HugePaste/memory:64 MiB", 1.0},
-            {"HugePaste/list", "HugePaste/list before", 1.0},
-            {"HugeCheck/list", "HugeCheck/list before", 1.0},
+            {"HugePaste/list", "HugePaste/list before", 0.5},
+            {"HugeCheck/list", "HugeCheck/list before", 0.9},
         });
 }
