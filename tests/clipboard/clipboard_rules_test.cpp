@@ -48,13 +48,13 @@ void ClipboardRulesTest::init() {
 void ClipboardRulesTest::ownTextAsItIs() {
     backend_->holdsOwnText = true;
     QVERIFY(clipboard_->SetText(QStringLiteral("a\nb")));
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("a\nb"), false}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("a\nb"), false}));
     QCOMPARE(backend_->reads, 0);
 }
 
 void ClipboardRulesTest::otherProgramsTextAsItCame() {
     backend_->Take(FakeHolder{.id = "editor", .part = "one\ntwo\r\nthree\n"});
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("one\ntwo\r\nthree\n"), true}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("one\ntwo\r\nthree\n"), true}));
     QCOMPARE(backend_->reads, 1);
 }
 
@@ -94,7 +94,7 @@ void ClipboardRulesTest::silentHolderForgottenWhenTheClipboardChangesHands() {
     QCOMPARE(clipboard_->Text(), std::nullopt);
     QCOMPARE(backend_->reads, 1);
     backend_->ChangeHands();
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("new"), true}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("new"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
@@ -103,14 +103,14 @@ void ClipboardRulesTest::anotherHolderIsAskedAtOnce() {
     QCOMPARE(clipboard_->Text(), std::nullopt);
     QCOMPARE(backend_->reads, 1);
     backend_->Take(FakeHolder{.id = "UTF8_STRING\ntext/plain", .part = "other"});
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("other"), true}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("other"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
 void ClipboardRulesTest::answeringHolderIsAskedEachTime() {
     backend_->Take(FakeHolder{.id = "editor", .part = "x"});
     for (int read = 1; read <= 3; ++read) {
-        QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("x"), true}));
+        QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("x"), true}));
         QCOMPARE(backend_->reads, read);
     }
 }
@@ -152,7 +152,7 @@ void ClipboardRulesTest::bounds() {
     QVERIFY2(backend_->partsSent >= sent, qPrintable(QString::number(backend_->partsSent)));
     QCOMPARE(text.has_value(), whole);
     if (whole)
-        QCOMPARE(text->text.size(), holder.part.size() * holder.parts);
+        QCOMPARE(text->utf8.size(), holder.part.size() * holder.parts);
 }
 
 QTEST_GUILESS_MAIN(ClipboardRulesTest)

@@ -59,7 +59,7 @@ public:
         return ui::ClipboardHolder{holder_->id};
     }
 
-    std::optional<QString> ReadOtherProgramsText() override {
+    std::optional<QByteArray> ReadOtherProgramsText() override {
         ++reads;
         partsSent = 0;
         ui::BoundedRead read(limits_);
@@ -85,7 +85,7 @@ public:
             if (!read.Await([&] { return cut || partsSent > seen; }) || cut)
                 return std::nullopt;
         }
-        return QString::fromUtf8(text);
+        return text;
     }
 
 private:
