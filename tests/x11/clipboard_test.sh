@@ -35,15 +35,21 @@ check "no core files: the program's limit is 0" "0 0" \
 # another program takes the clipboard. The one left there is an own password of Cyrillic letters and the euro sign,
 # which the window's Windows-1251 holds, and the keeper has it whole.
 copy_password 12
-check "copy: offered as a secret to clipboard histories" secret \
-    "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
+offered_secret() { xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null; }
+check "copy: offered as a secret to clipboard histories" secret "$(offered_secret)"
 check "copy: the secret hint among the offered types" 1 \
     "$(xclip -o -selection clipboard -t TARGETS | grep -cx x-kde-passwordManagerHint)"
 click_on OwnPass
 password='Ёжик€Пароль'
-click_on GnrtdPass && keys ctrl+a && LC_ALL=C.UTF-8 xdotool type --delay 30 -- "$password"
+# Pasted into the field, not typed: xdotool types a character its keyboard map lacks by changing the map for it, which
+# a busy machine's window may read after the key.
+printf %s "$password" | xclip -i -selection clipboard
+require "copy: another program holds the Cyrillic password" test "$(wait_for "$password" clipboard)" = "$password"
+click_on GnrtdPass && keys ctrl+a ctrl+v
 click_on CopyBtn
-require "copy: the Cyrillic own password is on the clipboard" test "$(wait_for "$password" clipboard)" = "$password"
+require "copy: the Cyrillic own password is on the clipboard, the program's copy" test \
+    "$(wait_for secret offered_secret)" = secret
+check "copy: the Cyrillic own password is what the clipboard holds" "$password" "$(clipboard)"
 program_session=$(session_of "$app")
 require "the program's session is read" not_empty "$program_session"
 before=$(keepers)
