@@ -4,19 +4,19 @@
 #   test.sh --sanitize   the program, its keeper and the tests built with AddressSanitizer, LeakSanitizer and
 #                        UndefinedBehaviorSanitizer in build-sanitize/, and the tests of the engine, the controls, the
 #                        window, the clipboard and the real window on X11 and Wayland run there
+#   test.sh [--sanitize] CTEST_OPTIONS...   the tests those options choose instead (-L desktop, -R clipboard)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
 configure=(-DCMAKE_BUILD_TYPE=Release)
-labels=()
-case "${1:-}" in
-"") ;;
---sanitize)
-    build=build-sanitize
+selection=()
+if [ "${1:-}" = --sanitize ]; then
+    shift
+    build="build-sanitize"
     configure+=(-DKESTRILO_SANITIZE=ON -DKESTRILO_FUZZ_TESTS=OFF -DKESTRILO_PLATFORM_TESTS=OFF
         -DKESTRILO_BUILD_BENCH=OFF)
-    labels=(-L '^(engine|widgets|window|clipboard|x11|wayland)$')
+    selection=(-L '^(engine|widgets|window|clipboard|x11|wayland)$')
     # Any report ends the process that made it, and fails its test: a test runs a program itself, or through
     # tests/sanitizer_reports.sh, which reads the reports of every process a shell test started.
     # Full stacks, through the libraries built without frame pointers, so that a suppression sees whose allocation it is.
@@ -28,12 +28,8 @@ case "${1:-}" in
     # this one factor, the same for all.
     export KESTRILO_TEST_SLOWDOWN=3
     echo "Sanitizer build: the tests' time and memory bounds are widened $KESTRILO_TEST_SLOWDOWN times."
-    ;;
-*)
-    echo "usage: $0 [--sanitize]" >&2
-    exit 2
-    ;;
-esac
+fi
+[ $# -eq 0 ] || selection=("$@")
 
 bash scripts/install-deps.sh test
 cmake -S . -B "$build" "${configure[@]}"
@@ -48,4 +44,4 @@ fi
 # The tests run in parallel, each held in a process namespace of its own; CTest itself runs held too, so that nothing
 # the run started outlives it: what is left is named, ended, and fails the command.
 exec tests/process_holder.py --keep-sudo --runner -- \
-    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${labels[@]}"
+    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${selection[@]}"
