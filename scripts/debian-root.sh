@@ -133,6 +133,8 @@ root_mount() {
 # /dev/shm of the root's own.
 root_mount_system() {
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # The machine's name, which sudo there looks up.
+    cp /etc/hosts "$root/etc/hosts"
     root_mount / --bind "$root"
     root_mount /proc -t proc proc
     root_mount /sys --rbind /sys

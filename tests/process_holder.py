@@ -8,7 +8,8 @@
         The namespace ends with the holder, also when the holder is killed: nothing of the test outlives it.
         --keep-sudo: as an ordinary user who may use sudo without a password, the namespace is made through sudo and
         COMMAND runs as the user in it, without a user namespace, so that sudo still works inside (a user namespace
-        maps no root, and sudo refuses to run there).
+        maps no root, and sudo refuses to run there). So it is also made where the user may make no user namespace
+        (in a chroot).
         --runner: for a command that runs held tests (CTest), each of which holds itself: the command is held, but not
         marked as one test held, so that each of its tests still takes a namespace of its own.
     process_holder.py --end-others
@@ -66,19 +67,32 @@ def sudo_without_password():
         return False
 
 
+def user_namespace_possible():
+    """Whether this user may make a user namespace here: not in a chroot, nor where the system forbids it."""
+    try:
+        return subprocess.run(["unshare", "--user", "--map-current-user", "true"], stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
 def namespace_command(keep_sudo, runner):
     """The command that makes the namespace and runs this holder inside it as its first process."""
     unshare = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
     inside = [sys.executable, os.path.abspath(__file__), "--inside-runner" if runner else "--inside", "--"]
     if os.geteuid() == 0:
         return unshare + inside
-    if keep_sudo and sudo_without_password():
+    # Where no user namespace can be made (a chroot), sudo makes the namespace instead.
+    if (keep_sudo or not user_namespace_possible()) and sudo_without_password():
         # sudo resets PATH; the test's own environment comes along otherwise. A user may kill sudo, but not what sudo
         # runs as root: that ends with sudo, and the holder inside keeps ending with unshare as the user again.
         return (["sudo", "-n", "--preserve-env", "env", f"PATH={os.environ.get('PATH', '')}",
                  "setpriv", "--pdeathsig", "KILL"] + unshare +
                 ["setpriv", f"--reuid={os.getuid()}", f"--regid={os.getgid()}", "--init-groups", "--pdeathsig",
                  "keep"] + inside)
+    if not user_namespace_possible():
+        print("process holder: this user may make no user namespace here (a chroot?), and sudo asks for a password: "
+              "run the tests as root, or with sudo -v first", file=sys.stderr)
     return unshare[:1] + ["--user", "--map-current-user"] + unshare[1:] + inside
 
 

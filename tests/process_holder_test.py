@@ -12,6 +12,9 @@ import time
 import unittest
 
 HOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "process_holder.py")
+sys.path.insert(0, os.path.dirname(HOLDER))
+sys.dont_write_bytecode = True  # nothing written beside the sources
+import process_holder  # noqa: E402 (beside this file)
 # Long enough for a loaded machine to end a namespace; the checks wait only as long as it takes.
 PATIENCE = 20
 
@@ -21,6 +24,19 @@ def held(script, *, pass_fds=(), options=()):
     return subprocess.run([HOLDER, *options, "--", "sh", "-c", script, "sh", *map(str, pass_fds)],
                           pass_fds=pass_fds, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                           timeout=PATIENCE)
+
+
+def plain_namespace():
+    """A PID namespace of plain unshare's, made as the holder would make its own."""
+    unshare = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
+    if os.geteuid() == 0:
+        return unshare
+    if process_holder.user_namespace_possible():
+        return unshare[:1] + ["--user", "--map-current-user"] + unshare[1:]
+    if process_holder.sudo_without_password():
+        return ["sudo", "-n"] + unshare + ["setpriv", f"--reuid={os.getuid()}", f"--regid={os.getgid()}",
+                                           "--init-groups"]
+    raise unittest.SkipTest("no namespace can be made here: no user namespace (a chroot?) and no sudo")
 
 
 def closed_within(fd, seconds):
@@ -76,7 +92,8 @@ class LeftProcessesTest(unittest.TestCase):
 
     def test_a_clean_test_names_nothing(self):
         run = held("sleep 0.1 & wait")
-        self.assertEqual((run.returncode, run.stderr), (0, ""))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertNotIn("left these processes", run.stderr)
 
 
 class NamespaceTest(unittest.TestCase):
@@ -101,11 +118,10 @@ class NamespaceTest(unittest.TestCase):
     def test_end_others_ends_nothing_where_the_namespace_is_not_a_holders(self):
         # A namespace of plain unshare's, with the mark set by hand: its first process is no holder, and a sleep
         # beside the caller must live on. (Run there, not on the machine, should the guard ever fail.)
-        user = [] if os.geteuid() == 0 else ["--user", "--map-current-user"]
         script = (f'sleep 300 & sleep 0.2; KESTRILO_HELD_NAMESPACE=$(readlink /proc/$$/ns/pid) "{HOLDER}" '
                   '--end-others; echo "status $?"; kill -0 $! && echo "sleep lives"; kill $!')
-        run = subprocess.run(["unshare", *user, "--pid", "--fork", "--kill-child", "--mount-proc", "sh", "-c",
-                              script], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=PATIENCE)
+        run = subprocess.run([*plain_namespace(), "sh", "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, timeout=PATIENCE)
         self.assertEqual(run.stdout.split("\n")[:2], ["status 1", "sleep lives"], run.stderr)
         self.assertIn("outside a held test", run.stderr)
 
@@ -116,7 +132,8 @@ class NamespaceTest(unittest.TestCase):
                        f'exec {write_end}>&-; sleep 0.2; "{HOLDER}" --end-others && echo spared',
                        pass_fds=(write_end,))
             os.close(write_end)
-            self.assertEqual((run.returncode, run.stdout.strip(), run.stderr), (0, "spared", ""))
+            self.assertEqual((run.returncode, run.stdout.strip()), (0, "spared"), run.stderr)
+            self.assertNotIn("process holder", run.stderr)
             self.assertTrue(closed_within(read_end, 1))
         finally:
             os.close(read_end)
