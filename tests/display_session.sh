@@ -139,7 +139,7 @@ window_placed() { [ "$(wait_for "$(placed "$1")" geometry)" = "$(placed "$1")" ]
 # click <x> <y> [button], in window coordinates. On a compositor the click leaves its window at the screen's far
 # corner and enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
 # and turns every later move into a move relative to the one before, and sway's is driven the same way.
-# Where the program logs its protocol (Weston), the button waits until the log shows the compositor's pointer on the
+# Where the program logs its protocol (Weston, mutter, KWin), the button waits until the log shows the compositor's pointer on the
 # program's window: Weston 14 may take the first entering after the window appears without sending the window the
 # pointer, and then the press with it; the pointer leaves and enters again until it is on the window, for up to 2 s,
 # and then the button is pressed whatever the log says.
@@ -164,7 +164,7 @@ click() {
 }
 # Whether the program logs its Wayland events (WAYLAND_DEBUG), and whether the last pointer event in that log put the
 # pointer on one of its windows. libwayland names objects name@id or name#id, as its release does.
-logs_protocol() { [ "$session" = weston ] && grep -qE ' wl_pointer[@#][0-9]+\.|get_pointer\(' "$OUT/program.log" 2>/dev/null; }
+logs_protocol() { [[ $session == @(weston|mutter|kwin) ]] && grep -qE ' wl_pointer[@#][0-9]+\.|get_pointer\(' "$OUT/program.log" 2>/dev/null; }
 pointer_on_program() {
     awk '/ wl_pointer[@#][0-9]+\.enter\(/ { on = 1 } / wl_pointer[@#][0-9]+\.leave\(/ { on = 0 } END { exit !on }' \
         "$OUT/program.log"
