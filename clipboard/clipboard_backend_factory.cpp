@@ -32,9 +32,9 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
                    "bounds");
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::DataControl);
         }
-        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds: neither "
-                             "Qt's offer nor the compositor's data-control is within reach");
-        return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Wayland);
+        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds on its time: "
+                             "neither Qt's offer nor the compositor's data-control is within reach");
+        return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtRead);
     }
     if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection()) {
         qCInfo(ClipboardLog, "X11: another program's text read through the X11 selection, within the paste's bounds");
@@ -42,7 +42,7 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
     }
     qCInfo(ClipboardLog, "%s: every text on the clipboard is this program's own",
            qUtf8Printable(QGuiApplication::platformName()));
-    return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Unshared);
+    return std::make_unique<QtClipboardBackend>();
 }
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -25,9 +26,18 @@ const QMimeData* OtherProgramsOffer() {
     return clipboard->ownsClipboard() ? nullptr : clipboard->mimeData(QClipboard::Clipboard);
 }
 
+// How long Qt's own read waits for each part of a text before it gives up (in Qt 6). It gives up with an
+// empty text, and an empty text it read ends at once, when the holder closes its end: an empty text that took this
+// long is one Qt gave up on.
+constexpr std::chrono::milliseconds QtReadPatience{1000};
+
 } // namespace
 
-WaylandClipboardBackend::WaylandClipboardBackend(Request request) : request_(request) {}
+WaylandClipboardBackend::WaylandClipboardBackend(Request request) : request_(request) {
+    // Qt makes new data for each offer of the clipboard, and keeps what it read of it there.
+    if (request_ == Request::QtRead)
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch_, [this] { qtGaveUp_ = false; });
+}
 
 WaylandClipboardBackend::~WaylandClipboardBackend() {
     Close();
@@ -96,6 +106,8 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     }
     if (!chosen)
         return QString();
+    if (request_ == Request::QtRead)
+        return ReadThroughQt(*offer, *chosen);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
@@ -147,6 +159,18 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     }
     WatchSilence();
     return std::nullopt;
+}
+
+std::optional<QString> WaylandClipboardBackend::ReadThroughQt(const QMimeData& offer, const TextFormat& format) {
+    if (qtGaveUp_)
+        return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    const QByteArray bytes = offer.data(QString::fromLatin1(format.name));
+    qtGaveUp_ = bytes.isEmpty() && std::chrono::steady_clock::now() - start >= QtReadPatience;
+    // Qt took the whole text, whatever its size; none beyond the paste's is pasted.
+    if (qtGaveUp_ || bytes.size() > WaylandPasteLimits.bytes)
+        return std::nullopt;
+    return DecodeText(format, bytes);
 }
 
 } // namespace ui
