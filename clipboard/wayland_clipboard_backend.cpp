@@ -157,6 +157,11 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
         Close();
         return DecodeText(*chosen, bytes);
     }
+    // A holder cut short for its size has answered, and rests as a silent one does: it is sent nothing more.
+    if (cut) {
+        Close();
+        return std::nullopt;
+    }
     WatchSilence();
     return std::nullopt;
 }
