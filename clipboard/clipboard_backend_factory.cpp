@@ -1,5 +1,6 @@
 #include "clipboard/clipboard_backend_factory.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/data_control/data_control_reader.h"
 #include "clipboard/qt_clipboard_backend.h"
 #include "clipboard/wayland_clipboard_backend.h"
@@ -26,7 +27,8 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
                    "offer), within the paste's bounds");
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtOffer);
         }
-        if (data_control::DataControlReader::CompositorOffersDataControl()) {
+        if (data_control::DataControlReader::CompositorOffersDataControl(std::chrono::steady_clock::now() +
+                                                                        PastePatience)) {
             qCInfo(ClipboardLog,
                    "Wayland: another program's text read through the compositor's data-control, within the paste's "
                    "bounds");

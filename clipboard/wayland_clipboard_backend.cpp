@@ -108,6 +108,8 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
         return QString();
     if (request_ == Request::QtRead)
         return ReadThroughQt(*offer, *chosen);
+    // The paste's time starts before the compositor is asked.
+    BoundedRead read(WaylandPasteLimits);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
@@ -116,7 +118,7 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     // connection, where the compositor offers it.
     const bool asked = (request_ == Request::QtOffer &&
                         ReceiveThroughQtWaylandOffer(offer, QString::fromLatin1(chosen->name), ends[1])) ||
-                       data_control::DataControlReader::Receive(chosen->name, ends[1]);
+                       data_control::DataControlReader::Receive(chosen->name, ends[1], read.Deadline());
     if (!asked) {
         ::close(ends[0]);
         ::close(ends[1]);
@@ -127,7 +129,6 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
     // Only this end waits without blocking; the holder writes into its end as it likes.
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 
-    BoundedRead read(WaylandPasteLimits);
     QByteArray bytes;
     bool ended = false;
     bool cut = false;
