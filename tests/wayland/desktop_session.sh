@@ -165,6 +165,21 @@ locate_window() {
     left=$((x - ex)) top=$((y - ey))
 }
 
+# answers_compositor: whether the program takes in the compositor's events again within a second: the pointer moves
+# by a pixel over its window, and its log shows the event.
+answers_compositor() {
+    local before events
+    read -r _ before _ _ <<<"$(pointer_events)"
+    control_at LengthLbl
+    DISPLAY=$x_display xdotool mousemove --window "$nested_window" $((left + px + (before % 2))) $((top + py))
+    for _ in $(seq "$(slack 10)"); do
+        read -r _ events _ _ <<<"$(pointer_events)"
+        [ "$events" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # window_drawn: whether a screenshot of the display shows the caption of Генерировать, dark on its face, where the
 # compositor's window shows the program's.
 window_drawn() {
