@@ -2,13 +2,14 @@
 # The program on GNOME's or KDE Plasma's compositor (mutter or KWin) as a person meets it there: the window comes up
 # at its size, drawn; another program's text with LF line ends is pasted into the list, one line per password, and
 # into the password field with its paste key; a copied password reaches another program (wl-paste) marked as a
-# secret, and stays on the clipboard after Выход until another program replaces it: on mutter in the compositor's own
+# secret, is pasted back from the program's own hold without asking a holder, and stays on the clipboard after Выход until another program replaces it: on mutter in the compositor's own
 # kept copy, which drops the mark, with no keeper of ours; on KWin, which drops an ended program's clipboard, held by
 # the program's keeper through data-control (see desktop_session.sh for how each compositor runs).
 #   desktop_clipboard_test.sh <kestrilo> <folder of the x11 helpers> <output folder> <mutter|kwin>
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
 source "$(dirname "$0")/desktop_session.sh"
+source "$(dirname "$0")/paste_log.sh"
 program=$1
 X11_TOOLS=$2
 OUT=$3
@@ -61,6 +62,24 @@ password=$(clipboard)
 check "the 11 clicks on the spin button's upper half reached it: 12 characters" 12 "${#password}"
 require "a password was copied" not_empty "$password"
 check "the copy is offered as a secret to clipboard histories" secret "$(clipboard x-kde-passwordManagerHint)"
+# The program's own copy is pasted from what it holds, asking no holder: Qt would serve it on the very thread that
+# waits for it.
+asked_before=$(receives)
+click_on OwnPass
+click_on PassList
+list_mode=1
+click_on output 3
+keys Up Up Return
+click_on output 3
+keys Down Return
+click_on CopyBtn
+check "the program's own copy pasted into the list as one line" "$(printf '%s\r\n' "$password" | shown)" \
+    "$(clipboard_shown)"
+check "the program's own copy pasted without asking a holder" "$asked_before" "$(receives)"
+click_on OnePass
+list_mode=0
+click_on CopyBtn
+require "the password is copied again" test "$(wait_for "$password" clipboard)" = "$password"
 before=$(keepers)
 click_on ExitBtn
 require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone

@@ -139,6 +139,9 @@ pointer_events() {
 locate_window() {
     local x y entered before events ex ey
     left='' top=''
+    # mutter 48 passes the pointer's moves on to its clients only once a button has been pressed on its output: a click
+    # at its far corner, where no window of the program reaches.
+    DISPLAY=$x_display xdotool mousemove --window "$nested_window" 1020 760 click 1
     read -r before _ _ _ <<<"$(pointer_events)"
     for y in 384 64 192 320 448 576 704; do
         for x in 512 64 192 320 448 576 704 832 960; do
