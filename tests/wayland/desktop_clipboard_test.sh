@@ -27,8 +27,7 @@ require "another program took the clipboard" copy_as_other_program "$(printf 'pw
 first_line() { clipboard | head -n 1; }
 require "another program's lines are on the clipboard" test "$(wait_for pw1 first_line)" = pw1
 click_on OwnPass
-click_on PassList
-list_mode=1
+switch_mode list
 # The menu's last item is Очистить; the one above it Вставить. Its first item is Выделить всё.
 click_on output 3
 keys Up Up Return
@@ -41,15 +40,17 @@ require "the menu's Вставить and Выделить всё reached the lis
     test "${copied:0:3}${copied: -4}" = "pw1pw3"$'\r'
 check "three LF-ended passwords pasted as three lines, copied back one per CR LF-ended line" \
     "$(printf 'pw1\r\npw2\r\npw3\r\n' | shown)" "$(clipboard_shown)"
+# Other programs have had the keyboard meanwhile (wl-copy and wl-paste, where the compositor offers no data-control).
+skip_where_list_mode_lost
 require "another program took the clipboard" copy_as_other_program "field text"
 require "another program's text is on the clipboard" test "$(wait_for "field text" clipboard)" = "field text"
-click_on OnePass
-list_mode=0
+switch_mode single
 click_on output
 keys shift+Insert
 click_on CopyBtn
+require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
 check "another program's text pasted into the password field with its paste key, and copied back" "field text" \
-    "$(wait_for "field text" clipboard)"
+    "$(clipboard)"
 click_on OwnPass
 
 # --- A copy reaches another program as a secret, and outlives the program.
@@ -66,8 +67,7 @@ check "the copy is offered as a secret to clipboard histories" secret "$(clipboa
 # waits for it.
 asked_before=$(receives)
 click_on OwnPass
-click_on PassList
-list_mode=1
+switch_mode list
 click_on output 3
 keys Up Up Return
 click_on output 3
@@ -76,8 +76,7 @@ click_on CopyBtn
 check "the program's own copy pasted into the list as one line" "$(printf '%s\r\n' "$password" | shown)" \
     "$(clipboard_shown)"
 check "the program's own copy pasted without asking a holder" "$asked_before" "$(receives)"
-click_on OnePass
-list_mode=0
+switch_mode single
 click_on CopyBtn
 require "the password is copied again" test "$(wait_for "$password" clipboard)" = "$password"
 before=$(keepers)

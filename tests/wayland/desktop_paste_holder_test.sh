@@ -38,8 +38,7 @@ bounded=yes
 [[ $paste_way == *"read by Qt itself"* ]] && bounded=no
 
 click_on OwnPass
-click_on PassList
-list_mode=1
+switch_mode list
 paste_in_list() { # Вставить, the item above the context menu's last, Очистить
     click_on output 3
     keys Up Up Return
@@ -68,6 +67,7 @@ within_ms() { [ "$1" -le $(($2 + $(slack 500))) ] && echo yes || echo no; }
 require "another program took the clipboard" copy_as_other_program "$(printf 'base1\nbase2')"
 paste_in_list
 base=$(printf 'base1\r\nbase2\r\n' | shown)
+skip_where_list_mode_lost
 require "another program's lines are pasted into the list" test "$(wait_for "$base" list_copied)" = "$base"
 
 # --- A holder that does not answer: the error box, and nothing added.

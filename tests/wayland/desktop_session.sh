@@ -79,6 +79,10 @@ desktop_session_start() {
     window=$(timeout 10 xdotool search --sync --pid "$compositor" | head -n 1)
     require "$name's window is on the X display" not_empty "$window"
     nested_session "$name" "$window"
+    # mutter and KWin take the pointer's place from every move, so a click goes straight to its target: mutter 48 may
+    # pass nothing on to the program for seconds after the pointer has left its window.
+    pointer_away=()
+    output_corner=(--window "$window" 1020 760)
     session_env=(env QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
 }
 
@@ -99,6 +103,10 @@ main_surface() {
     awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
         / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print id($0, "wl_surface[@#]"); exit }' "$OUT/program.log"
 }
+main_xdg_surface() { # the id of the xdg_surface of the program's window
+    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print id($0, "new id xdg_surface[@#]"); exit }' "$OUT/program.log"
+}
 # window_configured: whether the program has acknowledged a configure of its window and drawn into its surface since.
 window_configured() {
     awk '/ -> xdg_surface[@#][0-9]+\.ack_configure\(/ { acked = 1 }
@@ -114,7 +122,7 @@ wait_window_configured() { # yes once window_configured holds, within 20 s; else
 }
 # window_geometry: "width height" of the program's window as it last told the compositor (set_window_geometry).
 window_geometry() {
-    grep -E -- '-> xdg_surface[@#][0-9]+\.set_window_geometry\(' "$OUT/program.log" | head -n 1 |
+    grep -E -- "-> xdg_surface[@#]$(main_xdg_surface)\\.set_window_geometry\\(" "$OUT/program.log" | tail -n 1 |
         sed -E 's/.*set_window_geometry\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\).*/\1 \2/'
 }
 # pointer_events: how many times the compositor's pointer has entered the program's window, how many times it has
@@ -132,16 +140,29 @@ pointer_events() {
         END { print entered + 0, events + 0, x + 0, y + 0 }' "$OUT/program.log"
 }
 
+pointer_primed=
+output_corner=() # the compositor's output's far corner, where no window of the program reaches
+# The click hook's check: mutter 48 passes the pointer's moves on late, and a button pressed meanwhile reaches the
+# program where the pointer was before.
+pointer_reached() {
+    local x y
+    read -r _ _ x y <<<"$(pointer_events)"
+    [ "$x" -eq "$1" ] && [ "$y" -eq "$2" ]
+}
+
 # locate_window: sets left and top, the place of the program's window on the compositor's output (nothing when it
 # is not found), as the compositor tells the program where its pointer is on the window: the pointer goes over the
-# output until it enters the window, then leaves the compositor's window and comes back a pixel off (mutter tells the
-# program of a pointer that enters again, KWin, which does not see it leave, of one that has moved).
+# output until it enters the window, then leaves it and comes back a pixel off, and the program is told where it is.
 locate_window() {
     local x y entered before events ex ey
     left='' top=''
-    # mutter 48 passes the pointer's moves on to its clients only once a button has been pressed on its output: a click
-    # at its far corner, where no window of the program reaches.
-    DISPLAY=$x_display xdotool mousemove --window "$nested_window" 1020 760 click 1
+    # From the output's far corner, where no window of the program reaches; mutter 48 passes the pointer's moves on to
+    # its clients only once a button has been pressed on its output, so the first time with a click there.
+    local prime=()
+    [ -n "$pointer_primed" ] || prime=(click 1)
+    DISPLAY=$x_display xdotool mousemove "${output_corner[@]}" "${prime[@]}"
+    pointer_primed=yes
+    sleep 0.2
     read -r before _ _ _ <<<"$(pointer_events)"
     for y in 384 64 192 320 448 576 704; do
         for x in 512 64 192 320 448 576 704 832 960; do
@@ -154,7 +175,7 @@ locate_window() {
     sleep 0.2
     read -r _ before _ _ <<<"$(pointer_events)"
     x=$((x + 1)) y=$((y + 1))
-    DISPLAY=$x_display xdotool mousemove $((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)) sleep 0.1 \
+    DISPLAY=$x_display xdotool mousemove "${output_corner[@]}" sleep 0.1 \
         mousemove --window "$nested_window" "$x" "$y"
     for _ in $(seq 30); do
         read -r _ events _ _ <<<"$(pointer_events)"
@@ -166,6 +187,32 @@ locate_window() {
     sleep 0.3
     read -r _ _ ex ey <<<"$(pointer_events)"
     left=$((x - ex)) top=$((y - ey))
+}
+
+# switch_mode <single|list>: the radio button of that mode clicked, and the window found again, which the compositor may
+# move as it grows or shrinks (mutter 48 keeps it centred).
+switch_mode() {
+    case $1 in
+    single) click_on OnePass && list_mode=0 ;;
+    list) click_on PassList && list_mode=1 ;;
+    esac
+    sleep 0.3
+    locate_window
+    require "the program's window was found again in the $1 mode (at $left, $top)" not_empty "$left"
+}
+
+# skip_where_list_mode_lost: ends the test as skipped (77) where the compositor has configured the program's window to
+# another size than the list mode's since it lost the keyboard: mutter 48 configures it to its first size (the single
+# mode's) whenever it loses or gets the keyboard, and Qt 6.8 takes that size, which cuts the list mode short and makes
+# every later switch of modes start from the wrong height. A fault of the window's on that desktop, not of the
+# clipboard this test is about: what is left of the test would only measure it.
+skip_where_list_mode_lost() {
+    local width height
+    read -r width height <<<"$(window_geometry)"
+    if [ "${width}x${height}" != "$(design_size list)" ]; then
+        echo "SKIP: $session configured the list mode's window to ${width}x${height} once it lost the keyboard"
+        exit 77
+    fi
 }
 
 # answers_compositor: whether the program takes in the compositor's events again within a second: the pointer moves
