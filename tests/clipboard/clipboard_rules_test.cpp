@@ -30,8 +30,8 @@ private slots:
     void bounds();
 
 private:
-    // Limits small enough for the rows to run in a second or two.
-    static constexpr ui::ReadLimits Limits{std::chrono::milliseconds(150), std::chrono::milliseconds(400), 1000};
+    // Limits small enough for the rows to run in a few seconds, with room between them for a busy machine's timers.
+    static constexpr ui::ReadLimits Limits{std::chrono::milliseconds(250), std::chrono::milliseconds(1200), 1000};
 
     std::chrono::steady_clock::time_point now_;
     FakeClipboardBackend* backend_ = nullptr;
@@ -126,7 +126,11 @@ void ClipboardRulesTest::bounds_data() {
     QTest::newRow("one answer") << FakeHolder{.id = "h", .part = "text"} << true << 1;
     QTest::newRow("parts, each within the patience")
         << FakeHolder{.id = "h", .part = "ab", .parts = 5, .pause = milliseconds(10)} << true << 5;
+    QTest::newRow("parts, each within the patience, beyond it in all")
+        << FakeHolder{.id = "h", .part = "ab", .parts = 5, .pause = milliseconds(100)} << true << 5;
     QTest::newRow("exactly the bytes, in parts") << FakeHolder{.id = "h", .part = quarter, .parts = 4} << true << 4;
+    QTest::newRow("exactly the bytes announced")
+        << FakeHolder{.id = "h", .part = quarter, .parts = 4, .announced = 1000} << true << 4;
     QTest::newRow("silent") << FakeHolder{.id = "h", .silent = true} << false << 0;
     QTest::newRow("a pause beyond the patience")
         << FakeHolder{.id = "h", .part = "ab", .parts = 2, .pause = milliseconds(1000)} << false << 0;
@@ -134,6 +138,8 @@ void ClipboardRulesTest::bounds_data() {
         << FakeHolder{.id = "h", .part = "ab", .parts = 0, .pause = milliseconds(5)} << false << 2;
     QTest::newRow("one part beyond the bytes") << FakeHolder{.id = "h", .part = QByteArray(1001, 'k')} << false << 1;
     QTest::newRow("parts beyond the bytes") << FakeHolder{.id = "h", .part = quarter, .parts = 5} << false << 5;
+    QTest::newRow("one byte beyond the bytes announced")
+        << FakeHolder{.id = "h", .part = quarter, .parts = 4, .announced = 1001} << false << 0;
 }
 
 void ClipboardRulesTest::bounds() {

@@ -14,6 +14,8 @@ set -uo pipefail
 step=$1
 version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
 
+# Installing runs dpkg through sudo where not root: the test's namespace is made so that sudo still works in it.
+hold_options=(--keep-sudo)
 source "$(dirname "$0")/../checks.sh"
 package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
 
@@ -105,11 +107,7 @@ install)
     out=$2 list=$3
     deb=$(package "$out")
     require "the built package is there" not_empty "$deb"
-    if [ "$(id -u)" -eq 0 ]; then
-        as_root=()
-    elif sudo -n true 2>/dev/null; then
-        as_root=(sudo -n)
-    else
+    if ! root_available; then
         echo "SKIPPED: installing the package needs root or sudo without a password (sudo -v first)"
         exit 77
     fi
@@ -117,10 +115,14 @@ install)
         echo "SKIPPED: kestrilo is installed on this machine; the test would replace it and then remove it"
         exit 77
     fi
-    trap '"${as_root[@]}" dpkg --purge kestrilo >/dev/null 2>&1' EXIT
+    # apt waits for the package manager while another holds it (another test run, a desktop's updates); dpkg fails.
+    # Its sandbox user may not reach a build folder in the user's home: the file is read as root.
+    apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600
+        -o APT::Sandbox::User=root)
+    trap '"${apt_get[@]}" purge -y kestrilo >/dev/null 2>&1' EXIT
 
-    "${as_root[@]}" dpkg -i "$deb" >"$out/dpkg-install.log" 2>&1
-    require "dpkg installs the package" test "$?" = 0
+    "${apt_get[@]}" install -y "$(realpath "$deb")" >"$out/dpkg-install.log" 2>&1
+    require "the package installs" test "$?" = 0
     mapfile -t expected <"$list"
     require "the list of installed files names some" test "${#expected[@]}" -gt 0
     for path in "${expected[@]}"; do
@@ -137,8 +139,8 @@ install)
     check "the package owns what was checked" "${#expected[@]}" "$(printf '%s\n' "${files[@]}" |
         grep -cxF -f <(sed 's|^|/usr/|' "$list"))"
 
-    "${as_root[@]}" dpkg --purge kestrilo >"$out/dpkg-purge.log" 2>&1
-    check "dpkg removes the package" "0" "$?"
+    "${apt_get[@]}" purge -y kestrilo >"$out/dpkg-purge.log" 2>&1
+    check "the package is removed" "0" "$?"
     check "dpkg knows it no more" "" "$(dpkg-query -W -f='${Status}' kestrilo 2>/dev/null | grep 'installed')"
     left=()
     for path in "${files[@]}" /usr/share/doc/kestrilo; do

@@ -12,6 +12,7 @@
 # logs its Wayland requests and events (WAYLAND_DEBUG), whose times are its own, and how it reads the clipboard.
 #   desktop_paste_holder_test.sh <kestrilo> <folder of the x11 helpers> <output folder> <mutter|kwin>
 set -uo pipefail
+hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
 source "$(dirname "$0")/../display_session.sh"
 source "$(dirname "$0")/desktop_session.sh"
 source "$(dirname "$0")/paste_log.sh"
@@ -152,11 +153,10 @@ huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
 if [ "$bounded" = yes ]; then
     paste_read_to_bound $((boxes_now + 1)) paste_in_list
 else
-    before=$(read_bytes)
     paste_in_list
     require "the 160 MiB paste shows the error box" test "$(wait_for $((boxes_now + 1)) boxes)" = $((boxes_now + 1))
     read -r waited _ _ _ <<<"$(box_facts $((boxes_now + 1)))"
-    echo "a 160 MiB holder, read by Qt: $((($(read_bytes) - before) >> 20)) MiB read, the error box after $waited ms"
+    echo "a 160 MiB holder, read by Qt: the error box after $waited ms"
     check "a 160 MiB holder, read by Qt: the error box within 10 s (after $waited ms)" yes \
         "$(within_ms "$waited" 10000)"
 fi

@@ -228,6 +228,7 @@ void ControlsTest::spinValueIsTheFieldReadAsTheCommandsReadIt_data() {
     QTest::newRow("decimal") << "12" << 12;
     QTest::newRow("hexadecimal after $") << "$10" << 16;
     QTest::newRow("hexadecimal after 0x") << "0x1F" << 31;
+    QTest::newRow("lower-case hexadecimal") << "$ff" << 255;
     QTest::newRow("after leading spaces") << " 12" << 12;
     QTest::newRow("negative") << "-5" << -5;
     QTest::newRow("a trailing space does not convert") << "12 " << 0;
