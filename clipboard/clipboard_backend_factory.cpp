@@ -28,14 +28,15 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtOffer);
         }
         if (data_control::DataControlReader::CompositorOffersDataControl(std::chrono::steady_clock::now() +
-                                                                        PastePatience)) {
+                                                                         PastePatience)) {
             qCInfo(ClipboardLog,
                    "Wayland: another program's text read through the compositor's data-control, within the paste's "
                    "bounds");
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::DataControl);
         }
-        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds on its time: "
-                             "neither Qt's offer nor the compositor's data-control is within reach");
+        qCInfo(ClipboardLog,
+               "Wayland: another program's text read by Qt itself, without the paste's bounds on its time: "
+               "neither Qt's offer nor the compositor's data-control is within reach");
         return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtRead);
     }
     if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection()) {

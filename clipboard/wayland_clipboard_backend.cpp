@@ -26,7 +26,7 @@ const QMimeData* OtherProgramsOffer() {
     return clipboard->ownsClipboard() ? nullptr : clipboard->mimeData(QClipboard::Clipboard);
 }
 
-// How long Qt's own read waits for each part of a text before it gives up (in Qt 6). It gives up with an
+// How long Qt's own read waits for each part of a text before it gives up, in Qt 6. It gives up with an
 // empty text, and an empty text it read ends at once, when the holder closes its end: an empty text that took this
 // long is one Qt gave up on.
 constexpr std::chrono::milliseconds QtReadPatience{1000};
@@ -36,7 +36,8 @@ constexpr std::chrono::milliseconds QtReadPatience{1000};
 WaylandClipboardBackend::WaylandClipboardBackend(Request request) : request_(request) {
     // Qt makes new data for each offer of the clipboard, and keeps what it read of it there.
     if (request_ == Request::QtRead)
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch_, [this] { qtGaveUp_ = false; });
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch_,
+                         [this] { qtGaveUp_ = false; });
 }
 
 WaylandClipboardBackend::~WaylandClipboardBackend() {

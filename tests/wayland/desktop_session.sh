@@ -18,7 +18,8 @@ compositor_cleanup() {
     done
     app=
     local kept
-    [ -n "${XDG_RUNTIME_DIR:-}" ] && kept=$(keepers) && [ -n "$kept" ] && kill $kept 2>/dev/null # one id a line
+    # shellcheck disable=SC2086 # one id a line
+    [ -n "${XDG_RUNTIME_DIR:-}" ] && kept=$(keepers) && [ -n "$kept" ] && kill $kept 2>/dev/null
     # The compositor before its Xvfb, which it would otherwise wait on.
     if [ -n "$compositor" ]; then
         kill "$compositor" 2>/dev/null
