@@ -53,6 +53,11 @@ desktop_session_start() {
     export DBUS_SESSION_BUS_ADDRESS
     case $name in
     mutter)
+        if ! mutter --help 2>/dev/null | grep -q -- --nested; then
+            echo "SKIP: $(mutter --version 2>/dev/null | head -n 1) has no nested mode, and its headless one takes input" \
+                "only from a RemoteDesktop session, which this test does not drive"
+            exit 77
+        fi
         # The nested output's size.
         MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --no-x11 --wayland-display="$socket" \
             >"$OUT/compositor.log" 2>&1 &
