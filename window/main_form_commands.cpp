@@ -274,7 +274,8 @@ void TMainForm::GenTypeClick() {
         const int growth = ui::WindowScale::Pixels(*this, ListModeGrowth, ClientHeight);
         const int delta = Shown(GnrtdList) ? growth : -growth;
         GnrtdList->resize(GnrtdList->width(), GnrtdList->height() + delta);
-        setFixedSize(width(), height() + delta);
+        // From the size the window has in its mode, whatever size a compositor configured it to meanwhile.
+        setFixedSize(minimumWidth(), minimumHeight() + delta);
         FollowBottomEdge(); // at once, also while the window is not on screen and gets no resize event
         PassCount->setVisible(PassCount->isHidden());
     });
