@@ -41,7 +41,7 @@ require "the menu's Вставить and Выделить всё reached the lis
 check "three LF-ended passwords pasted as three lines, copied back one per CR LF-ended line" \
     "$(printf 'pw1\r\npw2\r\npw3\r\n' | shown)" "$(clipboard_shown)"
 # Other programs have had the keyboard meanwhile (wl-copy and wl-paste, where the compositor offers no data-control).
-skip_where_list_mode_lost
+check_list_mode_kept
 require "another program took the clipboard" copy_as_other_program "field text"
 require "another program's text is on the clipboard" test "$(wait_for "field text" clipboard)" = "field text"
 switch_mode single

@@ -58,6 +58,8 @@ holder_state() { # the holder's process state letter (T while stopped)
 }
 box_state() { logged_box_state; }
 close_box() {
+    # Its Return only once the box has the keyboard: mutter 48 may give it a moment after showing it.
+    require "the error box has the keyboard" test "$(wait_for yes box_keyboard)" = yes
     keys Return
     require "the error box is closed" test "$(wait_for none box_state)" = none
 }
@@ -68,7 +70,7 @@ within_ms() { [ "$1" -le $(($2 + $(slack 500))) ] && echo yes || echo no; }
 require "another program took the clipboard" copy_as_other_program "$(printf 'base1\nbase2')"
 paste_in_list
 base=$(printf 'base1\r\nbase2\r\n' | shown)
-skip_where_list_mode_lost
+check_list_mode_kept
 require "another program's lines are pasted into the list" test "$(wait_for "$base" list_copied)" = "$base"
 
 # --- A holder that does not answer: the error box, and nothing added.

@@ -207,18 +207,18 @@ switch_mode() {
     require "the program's window was found again in the $1 mode (at $left, $top)" not_empty "$left"
 }
 
-# skip_where_list_mode_lost: ends the test as skipped (77) where the compositor has configured the program's window to
-# another size than the list mode's since it lost the keyboard: mutter 48 configures it to its first size (the single
-# mode's) whenever it loses or gets the keyboard, and Qt 6.8 takes that size, which cuts the list mode short and makes
-# every later switch of modes start from the wrong height. A fault of the window's on that desktop, not of the
-# clipboard this test is about: what is left of the test would only measure it.
-skip_where_list_mode_lost() {
+# window_size_now: WIDTHxHEIGHT of the program's window as it last told the compositor.
+window_size_now() {
     local width height
     read -r width height <<<"$(window_geometry)"
-    if [ "${width}x${height}" != "$(design_size list)" ]; then
-        echo "SKIP: $session configured the list mode's window to ${width}x${height} once it lost the keyboard"
-        exit 77
-    fi
+    echo "${width}x${height}"
+}
+# check_list_mode_kept: the window has the list mode's size, within 5 s, after other programs had the keyboard: mutter 48
+# configures the window to its first size (the single mode's) whenever it loses or gets the keyboard, and Qt 6.8
+# takes that.
+check_list_mode_kept() {
+    check "the window has the list mode's size after other programs had the keyboard" "$(design_size list)" \
+        "$(wait_for "$(design_size list)" window_size_now)"
 }
 
 # answers_compositor: whether the program takes in the compositor's events again within a second: the pointer moves

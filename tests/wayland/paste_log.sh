@@ -12,6 +12,17 @@ logged_box_state() {
         / -> xdg_toplevel[@#][0-9]+\.destroy\(/ { delete up[id($0)] }
         END { print (last != "" && (last in up)) ? "shown" : "none" }' "$OUT/program.log"
 }
+# box_keyboard: yes while the compositor's keyboard is on the program's last error box, by its log, else no.
+box_keyboard() {
+    awk -v box_title="$box_title" '
+        function id(text, after) { sub(".*" after, "", text); sub(/[^0-9].*/, "", text); return text }
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { surface[id($0, "new id xdg_surface[@#]")] = id($0, "wl_surface[@#]") }
+        / -> xdg_surface[@#][0-9]+\.get_toplevel\(/ { xdg[id($0, "new id xdg_toplevel[@#]")] = id($0, "xdg_surface[@#]") }
+        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) { box = surface[xdg[id($0, "xdg_toplevel[@#]")]] }
+        / wl_keyboard[@#][0-9]+\.enter\(/ { focus = id($0, "wl_surface[@#]") }
+        / wl_keyboard[@#][0-9]+\.leave\(/ { focus = "" }
+        END { print (box != "" && focus == box) ? "yes" : "no" }' "$OUT/program.log"
+}
 # The request that asks a holder for its text: through Qt's offer, or through either data-control protocol.
 receive_request=' -> (wl_data_offer|ext_data_control_offer_v1|zwlr_data_control_offer_v1)[@#][0-9]+\.receive\('
 receives() { grep -cE -- "$receive_request" "$OUT/program.log"; } # what it asked of holders
