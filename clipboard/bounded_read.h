@@ -50,6 +50,9 @@ public:
     // Whether a text of that many bytes is within the limit.
     bool Fits(qsizetype bytes) const { return bytes <= limits_.bytes; }
 
+    // When the read's time is over: also the bound of whatever it waits on before the holder is asked.
+    std::chrono::steady_clock::time_point Deadline() const { return deadline_; }
+
 private:
     ReadLimits limits_;
     std::chrono::steady_clock::time_point deadline_;

@@ -1,5 +1,6 @@
 #include "clipboard/clipboard_backend_factory.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/data_control/data_control_reader.h"
 #include "clipboard/qt_clipboard_backend.h"
 #include "clipboard/wayland_clipboard_backend.h"
@@ -26,15 +27,17 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
                    "offer), within the paste's bounds");
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtOffer);
         }
-        if (data_control::DataControlReader::CompositorOffersDataControl()) {
+        if (data_control::DataControlReader::CompositorOffersDataControl(std::chrono::steady_clock::now() +
+                                                                         PastePatience)) {
             qCInfo(ClipboardLog,
                    "Wayland: another program's text read through the compositor's data-control, within the paste's "
                    "bounds");
             return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::DataControl);
         }
-        qCInfo(ClipboardLog, "Wayland: another program's text read by Qt itself, without the paste's bounds: neither "
-                             "Qt's offer nor the compositor's data-control is within reach");
-        return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Wayland);
+        qCInfo(ClipboardLog,
+               "Wayland: another program's text read by Qt itself, without the paste's bounds on its time: "
+               "neither Qt's offer nor the compositor's data-control is within reach");
+        return std::make_unique<WaylandClipboardBackend>(WaylandClipboardBackend::Request::QtRead);
     }
     if (xcb_connection_t* x11 = X11SelectionRequester::ApplicationConnection()) {
         qCInfo(ClipboardLog, "X11: another program's text read through the X11 selection, within the paste's bounds");
@@ -42,7 +45,7 @@ std::unique_ptr<ClipboardBackend> MakeClipboardBackend() {
     }
     qCInfo(ClipboardLog, "%s: every text on the clipboard is this program's own",
            qUtf8Printable(QGuiApplication::platformName()));
-    return std::make_unique<QtClipboardBackend>(QtClipboardBackend::Platform::Unshared);
+    return std::make_unique<QtClipboardBackend>();
 }
 
 } // namespace ui

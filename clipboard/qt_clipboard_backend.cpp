@@ -5,14 +5,12 @@
 
 namespace ui {
 
-QtClipboardBackend::QtClipboardBackend(Platform platform) : platform_(platform) {}
-
 bool QtClipboardBackend::HoldsOwnText() const {
-    return platform_ == Platform::Unshared || QGuiApplication::clipboard()->ownsClipboard();
+    return true;
 }
 
 std::optional<ClipboardHolder> QtClipboardBackend::Holder() const {
-    // Qt tells no holder apart from another; its reads never fail, so none is ever taken for silent.
+    // Qt tells no holder apart from another.
     return ClipboardHolder{};
 }
 
@@ -21,11 +19,5 @@ std::optional<QByteArray> QtClipboardBackend::ReadOtherProgramsText() {
 }
 
 void QtClipboardBackend::WatchHolder(std::function<void()>) {}
-
-std::optional<ExitHandOver> QtClipboardBackend::HandOverAtExit() {
-    if (platform_ == Platform::Unshared || !HoldsOwnText())
-        return std::nullopt;
-    return ExitHandOver{OwnText(), KeeperKind::Wayland};
-}
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -25,9 +26,19 @@ const QMimeData* OtherProgramsOffer() {
     return clipboard->ownsClipboard() ? nullptr : clipboard->mimeData(QClipboard::Clipboard);
 }
 
+// How long Qt's own read waits for each part of a text before it gives up, in Qt 6. It gives up with an
+// empty text, and an empty text it read ends at once, when the holder closes its end: an empty text that took this
+// long is one Qt gave up on.
+constexpr std::chrono::milliseconds QtReadPatience{1000};
+
 } // namespace
 
-WaylandClipboardBackend::WaylandClipboardBackend(Request request) : request_(request) {}
+WaylandClipboardBackend::WaylandClipboardBackend(Request request) : request_(request) {
+    // Qt makes new data for each offer of the clipboard, and keeps what it read of it there.
+    if (request_ == Request::QtRead)
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch_,
+                         [this] { qtGaveUp_ = false; });
+}
 
 WaylandClipboardBackend::~WaylandClipboardBackend() {
     Close();
@@ -96,6 +107,10 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     }
     if (!chosen)
         return QByteArray();
+    if (request_ == Request::QtRead)
+        return ReadThroughQt(*offer, *chosen);
+    // The paste's time starts before the compositor is asked.
+    BoundedRead read(WaylandPasteLimits);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
@@ -104,7 +119,7 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     // connection, where the compositor offers it.
     const bool asked = (request_ == Request::QtOffer &&
                         ReceiveThroughQtWaylandOffer(offer, QString::fromLatin1(chosen->name), ends[1])) ||
-                       data_control::DataControlReader::Receive(chosen->name, ends[1]);
+                       data_control::DataControlReader::Receive(chosen->name, ends[1], read.Deadline());
     if (!asked) {
         ::close(ends[0]);
         ::close(ends[1]);
@@ -115,7 +130,6 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     // Only this end waits without blocking; the holder writes into its end as it likes.
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 
-    BoundedRead read(WaylandPasteLimits);
     QByteArray bytes;
     bool ended = false;
     bool cut = false;
@@ -145,8 +159,25 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
         Close();
         return DecodeText(*chosen, bytes);
     }
+    // A holder cut short for its size has answered, and rests as a silent one does: it is sent nothing more.
+    if (cut) {
+        Close();
+        return std::nullopt;
+    }
     WatchSilence();
     return std::nullopt;
+}
+
+std::optional<QByteArray> WaylandClipboardBackend::ReadThroughQt(const QMimeData& offer, const TextFormat& format) {
+    if (qtGaveUp_)
+        return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    const QByteArray bytes = offer.data(QString::fromLatin1(format.name));
+    qtGaveUp_ = bytes.isEmpty() && std::chrono::steady_clock::now() - start >= QtReadPatience;
+    // Qt took the whole text, whatever its size; none beyond the paste's is pasted.
+    if (qtGaveUp_ || bytes.size() > WaylandPasteLimits.bytes)
+        return std::nullopt;
+    return DecodeText(format, bytes);
 }
 
 } // namespace ui

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "clipboard/clipboard_backend.h"
+#include "clipboard/clipboard_facts.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
 
+class QMimeData;
 class QSocketNotifier;
 
 namespace ui {
 
 // The Wayland clipboard, read through Qt's own offer of it (wayland_qt_offer.h) or through the compositor's
 // data-control: either is asked to have another program's text sent into a pipe of this backend's, which is read
-// within WaylandPasteLimits. Qt's own read, which the program leaves the paste to where neither is there, waits
-// up to a second for every part of the text, once per format it asks for, without end while the holder keeps sending,
-// with the window frozen, and gives an empty text when the holder never answers.
+// within WaylandPasteLimits. Where neither is within reach, Qt reads the text itself: it waits up to a second for
+// every part of it, without end while the holder keeps sending, with the window frozen, and gives up on a holder that
+// leaves a part unsent for that second with an empty text, which it keeps as the offer's. Such a read is taken for
+// unanswered, and so is every later one of the same offer, as is a text beyond the paste's size.
 //
 // No program can see who holds the clipboard on Wayland, and the compositor announces it anew each time one of the
 // program's windows gets the keyboard (the error box among them), so the holder is told apart by the formats it offers,
@@ -28,6 +31,7 @@ public:
     enum class Request {
         QtOffer,     // through Qt's own offer, on every compositor; through data-control where Qt's data is of none
         DataControl, // through data-control, on a connection of the program's own
+        QtRead,      // by Qt itself, bounded only in the size taken
     };
 
     explicit WaylandClipboardBackend(Request request);
@@ -47,11 +51,15 @@ private:
     // After a read that the holder left unanswered: closes the pipe on it as soon as it writes into it or ends, so
     // that it is not held up writing, and takes that for a change of hands.
     void WatchSilence();
+    // Qt's own read of the offer in that format.
+    std::optional<QByteArray> ReadThroughQt(const QMimeData& offer, const TextFormat& format);
 
     Request request_;
     int pipe_ = -1;
     std::unique_ptr<QSocketNotifier> silence_;
     std::function<void()> changed_;
+    // Whether Qt gave up on reading the offer it holds now; until the compositor offers the clipboard anew.
+    bool qtGaveUp_ = false;
     QObject watch_;
 };
 

@@ -20,6 +20,9 @@ x11_screen=1024x768 # the screen of the display the program runs on under X11
 # The screen a compositor's window runs on is larger than the window, so that the pointer can leave it.
 nested_screen=1280x1024
 session_client=() # the command prefix that runs a program as one of the session's: sway's user and environment
+# Where a click on a compositor leaves the program's window first: the screen's far corner, off the compositor's window;
+# nowhere where the session empties it.
+pointer_away=($((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)))
 
 # The design's titles, which the build passes on from project()'s version: the application title, which captions the
 # program's boxes, and the main window's caption.
@@ -136,24 +139,27 @@ placed() {
 window_sized() { [ "$(wait_for "$(design_size "$1")" window_size)" = "$(design_size "$1")" ]; }
 window_placed() { [ "$(wait_for "$(placed "$1")" geometry)" = "$(placed "$1")" ]; }
 
-# click <x> <y> [button], in window coordinates. On a compositor the click leaves its window at the screen's far
-# corner and enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
+# click <x> <y> [button], in window coordinates. On a compositor the click leaves its window (at pointer_away) and
+# enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
 # and turns every later move into a move relative to the one before, and sway's is driven the same way.
-# Where the program logs its protocol (Weston), the button waits until the log shows the compositor's pointer on the
+# Where the program logs its protocol (Weston, mutter, KWin), the button waits until the log shows the compositor's pointer on the
 # program's window: Weston 14 may take the first entering after the window appears without sending the window the
 # pointer, and then the press with it; the pointer leaves and enters again until it is on the window, for up to 2 s,
 # and then the button is pressed whatever the log says.
 click() {
-    local attempt
+    local attempt away
     case $session in
     x11) xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}" ;;
     *)
         for attempt in 1 2 3 4; do
-            DISPLAY=$x_display xdotool mousemove $((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)) sleep 0.05 \
-                mousemove --window "$nested_window" $((left + $1)) $((top + $2)) sleep 0.05
+            away=()
+            [ ${#pointer_away[@]} -eq 0 ] || away=(mousemove "${pointer_away[@]}" sleep 0.05)
+            # Every other attempt a pixel to the right, so that it moves the pointer also where it does not leave first.
+            DISPLAY=$x_display xdotool "${away[@]}" \
+                mousemove --window "$nested_window" $((left + $1 + (attempt - 1) % 2)) $((top + $2)) sleep 0.05
             logs_protocol || break
             for _ in $(seq 5); do
-                pointer_on_program && break 2
+                pointer_on_program && pointer_reached $(($1 + (attempt - 1) % 2)) "$2" && break 2
                 sleep 0.1
             done
         done
@@ -164,7 +170,10 @@ click() {
 }
 # Whether the program logs its Wayland events (WAYLAND_DEBUG), and whether the last pointer event in that log put the
 # pointer on one of its windows. libwayland names objects name@id or name#id, as its release does.
-logs_protocol() { [ "$session" = weston ] && grep -qE ' wl_pointer[@#][0-9]+\.|get_pointer\(' "$OUT/program.log" 2>/dev/null; }
+logs_protocol() { [[ $session == @(weston|mutter|kwin) ]] && grep -qE ' wl_pointer[@#][0-9]+\.|get_pointer\(' "$OUT/program.log" 2>/dev/null; }
+# pointer_reached <x> <y>: whether the program has been told that the pointer is at that point of its window; a
+# session that cannot tell takes it for so.
+pointer_reached() { :; }
 pointer_on_program() {
     awk '/ wl_pointer[@#][0-9]+\.enter\(/ { on = 1 } / wl_pointer[@#][0-9]+\.leave\(/ { on = 0 } END { exit !on }' \
         "$OUT/program.log"

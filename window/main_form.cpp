@@ -25,7 +25,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <limits>
 #include <type_traits>
@@ -311,6 +314,14 @@ void TMainForm::SetAccessibleNames() {
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FollowBottomEdge();
+    // The window has its mode's size and no other, but a compositor may configure it to one it had before (mutter 48
+    // does whenever the window loses or gets the keyboard), and Qt takes that: once the compositor's configures of the
+    // moment are through, the window takes its own size back.
+    if (event->size() != minimumSize() && minimumSize() == maximumSize())
+        QTimer::singleShot(FixedSizeRestoreDelay, this, [this] {
+            if (minimumSize() == maximumSize() && windowHandle() && windowHandle()->size() != minimumSize())
+                windowHandle()->resize(minimumSize());
+        });
 }
 
 void TMainForm::FollowBottomEdge() {

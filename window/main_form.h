@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +100,9 @@ private:
     // The design's client height, and the longest password, which the length field and the spin button keep to.
     static constexpr int ClientHeight = 156;
     static constexpr int MaxLength = 255;
+    // How long after a size it did not ask for the window takes its own back: the compositor's configures of one
+    // change of the keyboard's window come within a few milliseconds.
+    static constexpr std::chrono::milliseconds FixedSizeRestoreDelay{100};
 
     void CreateControls();
     void NameControls();

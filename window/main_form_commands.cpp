@@ -277,12 +277,12 @@ void TMainForm::GenTypeClick() {
         const int growth = ui::WindowScale::Pixels(*this, ListModeGrowth, ClientHeight);
         const int delta = Shown(GnrtdList) ? growth : -growth;
         GnrtdList->resize(GnrtdList->width(), GnrtdList->height() + delta);
-        // Back in the single mode the window takes the size it was kept at rather than its height less the growth: a
-        // window manager may have rounded the taller window's size to its own pixels (at a scale of 1.5), and taking
-        // the growth from that would round it a second time.
+        // From the size the window was given in its mode, not the one it has: a compositor may have configured it to
+        // another meanwhile. Back in the single mode it takes the size it was given there rather than its height less
+        // the growth, which at a scale of 1.5 would be rounded a second time.
         if (Shown(GnrtdList)) {
-            singleModeSize_ = size();
-            setFixedSize(width(), height() + growth);
+            singleModeSize_ = minimumSize();
+            setFixedSize(minimumWidth(), minimumHeight() + growth);
         } else {
             setFixedSize(singleModeSize_);
         }

@@ -72,18 +72,17 @@ bool ReceiveThrough(const DataControlConnection& connection, std::uint32_t name,
     ClipboardOffer<Protocol> clipboard(connection, name);
     // The first answer brings the offer; the second, that the compositor has passed the request on, before the
     // connection closes.
-    return wl_display_roundtrip(connection.Display()) >= 0 && clipboard.Receive(format, file) &&
-           wl_display_roundtrip(connection.Display()) >= 0;
+    return connection.Roundtrip() && clipboard.Receive(format, file) && connection.Roundtrip();
 }
 
 } // namespace
 
-bool DataControlReader::CompositorOffersDataControl() {
-    return DataControlConnection().OffersDataControl();
+bool DataControlReader::CompositorOffersDataControl(Deadline deadline) {
+    return DataControlConnection(deadline).OffersDataControl();
 }
 
-bool DataControlReader::Receive(const char* format, int file) {
-    const DataControlConnection connection;
+bool DataControlReader::Receive(const char* format, int file, Deadline deadline) {
+    const DataControlConnection connection(deadline);
     if (!connection.OffersDataControl())
         return false;
     if (connection.ExtManager())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace ui::data_control {
 
 // Reading another program's clipboard through data-control, on a connection of this program's own: the compositor
@@ -7,13 +9,16 @@ namespace ui::data_control {
 // data-control (sway and other wlroots compositors, KWin, Hyprland, niri, Mir; not Weston nor mutter).
 class DataControlReader {
 public:
-    // Whether the compositor of this session offers data-control.
-    static bool CompositorOffersDataControl();
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    // Whether the compositor of this session offers data-control, as it answers by the deadline.
+    static bool CompositorOffersDataControl(Deadline deadline);
 
     // Asks the holder of the clipboard to send its text in that format into the file, and returns once the
-    // compositor has passed that on; false when the compositor offers no data-control, or the clipboard holds nothing
-    // in that format. The holder's answer is read from the file's other end.
-    static bool Receive(const char* format, int file);
+    // compositor has passed that on; false when the compositor offers no data-control, the clipboard holds nothing
+    // in that format, or the compositor has not answered by the deadline. The holder's answer is read from the file's
+    // other end.
+    static bool Receive(const char* format, int file, Deadline deadline);
 };
 
 } // namespace ui::data_control

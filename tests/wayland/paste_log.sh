@@ -3,6 +3,26 @@
 box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
 # boxes: how many error boxes the program has made so far (each gets the application title).
 boxes() { grep -- '-> xdg_toplevel[@#][0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
+# logged_box_state: shown while the program's last error box is up, by its log (its window made and not yet destroyed),
+# else none.
+logged_box_state() {
+    awk -v box_title="$box_title" '
+        function id(text) { sub(/.*xdg_toplevel[@#]/, "", text); sub(/\..*/, "", text); return text }
+        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) { last = id($0); up[last] = 1 }
+        / -> xdg_toplevel[@#][0-9]+\.destroy\(/ { delete up[id($0)] }
+        END { print (last != "" && (last in up)) ? "shown" : "none" }' "$OUT/program.log"
+}
+# box_keyboard: yes while the compositor's keyboard is on the program's last error box, by its log, else no.
+box_keyboard() {
+    awk -v box_title="$box_title" '
+        function id(text, after) { sub(".*" after, "", text); sub(/[^0-9].*/, "", text); return text }
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { surface[id($0, "new id xdg_surface[@#]")] = id($0, "wl_surface[@#]") }
+        / -> xdg_surface[@#][0-9]+\.get_toplevel\(/ { xdg[id($0, "new id xdg_toplevel[@#]")] = id($0, "xdg_surface[@#]") }
+        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) { box = surface[xdg[id($0, "xdg_toplevel[@#]")]] }
+        / wl_keyboard[@#][0-9]+\.enter\(/ { focus = id($0, "wl_surface[@#]") }
+        / wl_keyboard[@#][0-9]+\.leave\(/ { focus = "" }
+        END { print (box != "" && focus == box) ? "yes" : "no" }' "$OUT/program.log"
+}
 # The request that asks a holder for its text: through Qt's offer, or through either data-control protocol.
 receive_request=' -> (wl_data_offer|ext_data_control_offer_v1|zwlr_data_control_offer_v1)[@#][0-9]+\.receive\('
 receives() { grep -cE -- "$receive_request" "$OUT/program.log"; } # what it asked of holders

@@ -44,8 +44,7 @@ struct ClipboardSwitch {
 // and a paste reads nothing. Each copy and each paste counts as one opening.
 class SwitchableClipboardBackend : public ui::QtClipboardBackend {
 public:
-    explicit SwitchableClipboardBackend(ClipboardSwitch& state)
-        : ui::QtClipboardBackend(Platform::Unshared), state_(state) {}
+    explicit SwitchableClipboardBackend(ClipboardSwitch& state) : state_(state) {}
 
     bool HoldsOwnText() const override {
         ++state_.openings;

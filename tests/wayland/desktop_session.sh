@@ -1,0 +1,270 @@
+# GNOME's and KDE Plasma's compositors for the Wayland tests, mutter and KWin, each as a window on an Xvfb display of
+# the test's own, whose keyboard and pointer xdotool drives: sourced after display_session.sh, with program and OUT
+# set. Each runs with the test's own XDG_RUNTIME_DIR (mode 0700), HOME and session bus, and ends before its Xvfb.
+#   mutter: mutter --nested --wayland --no-x11 (without --no-x11 it would start Xwayland on the machine's :0)
+#   kwin:   kwin_wayland in its windowed mode, run as a copy in the session's folder, still named kwin_wayland, as the
+#           installed one's file capabilities make exec fail where the test may not raise them (a container)
+# The program runs there with no X display, logging its Wayland requests and events (WAYLAND_DEBUG), through which
+# the test finds its window on the compositor's output (locate_window).
+compositor=    # the compositor's process
+session_bus=   # the session bus's process
+others=()      # the other programs' wl-copy processes, ended with the test
+compositor_cleanup() {
+    [ ${#others[@]} -gt 0 ] && kill -CONT "${others[@]}" 2>/dev/null && kill "${others[@]}" 2>/dev/null
+    [ -n "$app" ] && kill "$app" 2>/dev/null && kill -CONT "$app" 2>/dev/null
+    for _ in $(seq "$(slack 50)"); do
+        process_running "$app" || break
+        sleep 0.1
+    done
+    app=
+    local kept
+    # shellcheck disable=SC2086 # one id a line
+    [ -n "${XDG_RUNTIME_DIR:-}" ] && kept=$(keepers) && [ -n "$kept" ] && kill $kept 2>/dev/null
+    # The compositor before its Xvfb, which it would otherwise wait on.
+    if [ -n "$compositor" ]; then
+        kill "$compositor" 2>/dev/null
+        for _ in $(seq 50); do
+            process_running "$compositor" || break
+            sleep 0.1
+        done
+        kill -KILL "$compositor" 2>/dev/null
+    fi
+    [ -n "$session_bus" ] && kill "$session_bus" 2>/dev/null
+    x11_cleanup
+}
+
+# desktop_session_start <mutter|kwin>: the compositor as a window on a display of the test's own, with the program's
+# environment in session_env; sets WAYLAND_DISPLAY and the session's hooks (nested_session).
+desktop_session_start() {
+    local name=$1 socket=kestrilo-$1-$$ window
+    nested_display_start
+    trap compositor_cleanup EXIT
+    export XDG_SESSION_TYPE=wayland HOME=$XDG_RUNTIME_DIR
+    # A session bus of the test's own, which mutter and KWin need, written out once it listens.
+    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
+        3>"$OUT/bus.address" >"$OUT/bus.log" 2>&1 &
+    session_bus=$!
+    for _ in $(seq 50); do
+        [ -s "$OUT/bus.address" ] && break
+        sleep 0.1
+    done
+    require "the session bus started" test -s "$OUT/bus.address"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$OUT/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+    case $name in
+    mutter)
+        if ! mutter --help 2>/dev/null | grep -q -- --nested; then
+            echo "SKIP: $(mutter --version 2>/dev/null | head -n 1) has no nested mode, and its headless one takes input" \
+                "only from a RemoteDesktop session, which this test does not drive"
+            exit 77
+        fi
+        # The nested output's size.
+        MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --no-x11 --wayland-display="$socket" \
+            >"$OUT/compositor.log" 2>&1 &
+        compositor=$!
+        ;;
+    kwin)
+        cp /usr/bin/kwin_wayland "$XDG_RUNTIME_DIR/kwin_wayland"
+        local options=(--x11-display "$x_display" --socket "$socket" --width 1024 --height 768 --no-lockscreen
+            --no-global-shortcuts)
+        # An option KWin 5 has and a later one may not.
+        "$XDG_RUNTIME_DIR/kwin_wayland" --help 2>/dev/null | grep -q -- --no-kactivities && options+=(--no-kactivities)
+        "$XDG_RUNTIME_DIR/kwin_wayland" "${options[@]}" >"$OUT/compositor.log" 2>&1 &
+        compositor=$!
+        ;;
+    esac
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+        process_running "$compositor" || break
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] || cat "$OUT/compositor.log"
+    require "$name started" test -S "$XDG_RUNTIME_DIR/$socket"
+    export WAYLAND_DISPLAY=$socket
+    # The compositor's window, by the process that made it.
+    window=$(timeout 10 xdotool search --sync --pid "$compositor" | head -n 1)
+    require "$name's window is on the X display" not_empty "$window"
+    nested_session "$name" "$window"
+    # mutter and KWin take the pointer's place from every move, so a click goes straight to its target: mutter 48 may
+    # pass nothing on to the program for seconds after the pointer has left its window.
+    pointer_away=()
+    output_corner=(--window "$window" 1020 760)
+    session_env=(env QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
+}
+
+# desktop_start_program [NAME=value...]: the program on the compositor, with that environment besides the session's,
+# logging its protocol; waits for its window and finds it (left, top). Sets app.
+desktop_start_program() {
+    "${session_env[@]}" WAYLAND_DEBUG=client "$@" "$program" >"$OUT/program.log" 2>&1 &
+    app=$!
+    require "the program started" not_empty "$app"
+    require "the program's window is configured by $session" test "$(wait_window_configured)" = yes
+    locate_window
+    require "the program's window was found on $session's output (at $left, $top)" not_empty "$left"
+    list_mode=0
+}
+
+# main_surface: the id of the program's window's surface (the first it made a window of), from its log.
+main_surface() {
+    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print id($0, "wl_surface[@#]"); exit }' "$OUT/program.log"
+}
+main_xdg_surface() { # the id of the xdg_surface of the program's window
+    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print id($0, "new id xdg_surface[@#]"); exit }' "$OUT/program.log"
+}
+# window_configured: whether the program has acknowledged a configure of its window and drawn into its surface since.
+window_configured() {
+    awk '/ -> xdg_surface[@#][0-9]+\.ack_configure\(/ { acked = 1 }
+        acked && / -> wl_surface[@#][0-9]+\.commit\(/ { drawn = 1 } END { exit !drawn }' "$OUT/program.log"
+}
+wait_window_configured() { # yes once window_configured holds, within 20 s; else no
+    for _ in $(seq 200); do
+        window_configured && { echo yes; return; }
+        process_running "$app" || break
+        sleep 0.1
+    done
+    echo no
+}
+# window_geometry: "width height" of the program's window as it last told the compositor (set_window_geometry).
+window_geometry() {
+    grep -E -- "-> xdg_surface[@#]$(main_xdg_surface)\\.set_window_geometry\\(" "$OUT/program.log" | tail -n 1 |
+        sed -E 's/.*set_window_geometry\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\).*/\1 \2/'
+}
+# pointer_events: how many times the compositor's pointer has entered the program's window, how many times it has
+# entered or moved over one of its windows, and "x y" of the last of these, in that window's own coordinates.
+pointer_events() {
+    awk -v surface="$(main_surface)" '
+        function at(args) {
+            sub(/\).*/, "", args)
+            n = split(args, part, ", ")
+            x = int(part[n - 1]); y = int(part[n])
+            events++
+        }
+        $0 ~ (" wl_pointer[@#][0-9]+\\.enter\\([0-9]+, wl_surface[@#]" surface ", ") { entered++ }
+        / wl_pointer[@#][0-9]+\.(enter|motion)\(/ { at($0) }
+        END { print entered + 0, events + 0, x + 0, y + 0 }' "$OUT/program.log"
+}
+
+pointer_primed=
+output_corner=() # the compositor's output's far corner, where no window of the program reaches
+# The click hook's check: mutter 48 passes the pointer's moves on late, and a button pressed meanwhile reaches the
+# program where the pointer was before.
+pointer_reached() {
+    local x y
+    read -r _ _ x y <<<"$(pointer_events)"
+    [ "$x" -eq "$1" ] && [ "$y" -eq "$2" ]
+}
+
+# locate_window: sets left and top, the place of the program's window on the compositor's output (nothing when it
+# is not found), as the compositor tells the program where its pointer is on the window: the pointer goes over the
+# output until it enters the window, then leaves it and comes back a pixel off, and the program is told where it is.
+locate_window() {
+    local x y entered before events ex ey
+    left='' top=''
+    # From the output's far corner, where no window of the program reaches; mutter 48 passes the pointer's moves on to
+    # its clients only once a button has been pressed on its output, so the first time with a click there.
+    local prime=()
+    [ -n "$pointer_primed" ] || prime=(click 1)
+    DISPLAY=$x_display xdotool mousemove "${output_corner[@]}" "${prime[@]}"
+    pointer_primed=yes
+    sleep 0.2
+    read -r before _ _ _ <<<"$(pointer_events)"
+    for y in 384 64 192 320 448 576 704; do
+        for x in 512 64 192 320 448 576 704 832 960; do
+            DISPLAY=$x_display xdotool mousemove --window "$nested_window" "$x" "$y" sleep 0.05
+            read -r entered _ _ _ <<<"$(pointer_events)"
+            [ "$entered" -gt "$before" ] && break 2
+        done
+    done
+    [ "$entered" -gt "$before" ] || return 0
+    sleep 0.2
+    read -r _ before _ _ <<<"$(pointer_events)"
+    x=$((x + 1)) y=$((y + 1))
+    DISPLAY=$x_display xdotool mousemove "${output_corner[@]}" sleep 0.1 \
+        mousemove --window "$nested_window" "$x" "$y"
+    for _ in $(seq 30); do
+        read -r _ events _ _ <<<"$(pointer_events)"
+        [ "$events" -gt "$before" ] && break
+        sleep 0.1
+    done
+    [ "$events" -gt "$before" ] || return 0
+    # The last of what the pointer's way back brought.
+    sleep 0.3
+    read -r _ _ ex ey <<<"$(pointer_events)"
+    left=$((x - ex)) top=$((y - ey))
+}
+
+# switch_mode <single|list>: the radio button of that mode clicked, and the window found again, which the compositor may
+# move as it grows or shrinks (mutter 48 keeps it centred).
+switch_mode() {
+    case $1 in
+    single) click_on OnePass && list_mode=0 ;;
+    list) click_on PassList && list_mode=1 ;;
+    esac
+    sleep 0.3
+    locate_window
+    require "the program's window was found again in the $1 mode (at $left, $top)" not_empty "$left"
+}
+
+# window_size_now: WIDTHxHEIGHT of the program's window as it last told the compositor.
+window_size_now() {
+    local width height
+    read -r width height <<<"$(window_geometry)"
+    echo "${width}x${height}"
+}
+# check_list_mode_kept: the window has the list mode's size, within 5 s, after other programs had the keyboard: mutter 48
+# configures the window to its first size (the single mode's) whenever it loses or gets the keyboard, and Qt 6.8
+# takes that.
+check_list_mode_kept() {
+    check "the window has the list mode's size after other programs had the keyboard" "$(design_size list)" \
+        "$(wait_for "$(design_size list)" window_size_now)"
+}
+
+# answers_compositor: whether the program takes in the compositor's events again within a second: the pointer moves
+# by a pixel over its window, and its log shows the event.
+answers_compositor() {
+    local before events
+    read -r _ before _ _ <<<"$(pointer_events)"
+    control_at LengthLbl
+    DISPLAY=$x_display xdotool mousemove --window "$nested_window" $((left + px + (before % 2))) $((top + py))
+    for _ in $(seq "$(slack 10)"); do
+        read -r _ events _ _ <<<"$(pointer_events)"
+        [ "$events" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# window_drawn: whether a screenshot of the display shows the caption of Генерировать, dark on its face, where the
+# compositor's window shows the program's.
+window_drawn() {
+    local ink X=0 Y=0 WIDTH HEIGHT SCREEN WINDOW
+    eval "$(DISPLAY=$x_display xdotool getwindowgeometry --shell "$nested_window")"
+    env DISPLAY="$x_display" QT_QPA_PLATFORM=xcb "$X11_TOOLS/x11_screenshot" "$OUT/window.png" 2>/dev/null
+    control_rect GenBtn
+    ink=$("$X11_TOOLS/png_ink" "$OUT/window.png" $((X + left + x + 4)) $((Y + top + y + 3)) \
+        $((X + left + x + w - 5)) $((Y + top + y + h - 4)))
+    [ -n "$ink" ] && [ "$ink" != none ]
+}
+
+# copy_as_other_program <text> [<file>]: wl-copy holds the text (or the file's) until the test ends; returns once
+# its protocol log shows it taking the clipboard, for up to 5 s. Where the compositor offers no data-control, wl-copy
+# takes the clipboard with a surface that must get the keyboard first, which another client's (wl-paste's) can take
+# from it meanwhile.
+copies_made=0
+copy_as_other_program() {
+    local log=$OUT/wl-copy-$((++copies_made)).log
+    if [ $# -ge 2 ]; then
+        setsid env WAYLAND_DEBUG=client wl-copy --foreground <"$2" 2>"$log" &
+    else
+        WAYLAND_DEBUG=client wl-copy --foreground -- "$1" 2>"$log" &
+    fi
+    others+=($!)
+    for _ in $(seq 50); do
+        grep -qE -- '-> (wl_data_device|zwlr_data_control_device_v1|ext_data_control_device_v1)[@#][0-9]+\.set_selection\(' \
+            "$log" && return 0
+        sleep 0.1
+    done
+    return 1
+}
