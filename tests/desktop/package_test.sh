@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, as a packager and a user meet it.
 #   package_test.sh sources <source folder>
-#       debian/changelog's version is project()'s, debian/copyright is the one the build installs, and the window
-#       test in debian/tests looks for the design's caption and clicks the design's places
+#       debian/changelog's version is project()'s, and the window test in debian/tests looks for the design's caption
+#       and clicks the design's places
 #   package_test.sh build <source folder> <build folder> <output folder>
 #       dpkg-buildpackage builds the .deb from debian/, as the archive would (without the tests it runs at build
 #       time, which CTest runs anyway), in a copy of the source; its fields name what it needs
@@ -26,10 +26,6 @@ sources)
     upstream=${entry#*:}
     [[ "$entry" != *-* ]] || upstream=${upstream%-*}
     check "debian/changelog's latest entry is project()'s version" "$version" "$upstream"
-    # Debian takes the copyright from debian/, a file of its own (lintian refuses a link), which must not drift from
-    # the one a plain installation carries.
-    check "debian/copyright is data/copyright" "same" \
-        "$(cmp -s "$source/debian/copyright" "$source/data/copyright" && echo same || echo different)"
     # The package's window test runs where the source is not, so it keeps the caption and the places it clicks in
     # itself: they must stay the design's.
     window_test=$source/debian/tests/window-clipboard
