@@ -17,10 +17,11 @@ run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts
 # accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech
 # server whose dummy output it speaks to, whose debug log shows what would have been heard; clang with its sanitizer
 # and libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's
-# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13).
+# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13); hardening-check (devscripts) for the
+# build's hardening.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     weston sway jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig qt6ct
-    build-essential dpkg-dev debhelper file lintian desktop-file-utils appstream man-db
+    build-essential dpkg-dev debhelper file lintian desktop-file-utils appstream man-db devscripts
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     clang libclang-rt-dev llvm)
