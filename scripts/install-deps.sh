@@ -94,8 +94,28 @@ else
     echo "Installing them needs root, and sudo is not installed. As root, run: apt-get install ${missing[*]}" >&2
     exit 1
 fi
-apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
-if ! "${apt_get[@]}" update || ! optional_known || ! available_known ||
+# Another apt or dpkg at work holds the package manager's lock: apt-get waits for dpkg's itself. apt-get update does
+# not wait for the lock on the package lists, which another update holds (a desktop's unattended upgrades start with
+# one): while one is held (lslocks, as the kernel keeps it), this waits and tries again, for as long.
+lock_wait=900
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o "DPkg::Lock::Timeout=$lock_wait")
+lists_locked() { lslocks --noheadings --output PATH 2>/dev/null | grep -qx /var/lib/apt/lists/lock; }
+update() {
+    local waited=0
+    while :; do
+        if lists_locked; then
+            [ "$waited" -lt "$lock_wait" ] || return 1
+            [ "$waited" -gt 0 ] || echo "Another apt is updating the package lists: waiting for it (up to 15 minutes)."
+            sleep 5
+            waited=$((waited + 5))
+            continue
+        fi
+        "${apt_get[@]}" update && return 0
+        lists_locked || return 1
+    done
+}
+echo "(Should another apt or dpkg be at work, this waits for it, up to 15 minutes, and says so.)"
+if ! update || ! optional_known || ! available_known ||
     { [ ${#missing[@]} -gt 0 ] && ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; }; then
     echo "Could not install the Debian packages needed to $why. As root, run: apt-get install ${missing[*]}" >&2
     exit 1
