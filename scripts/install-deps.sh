@@ -12,16 +12,16 @@ run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts
     qt6-translations-l10n libwayland-dev)
 # Real-window tests on X11 and Wayland, with both clipboards (sway: a compositor that drops an ended program's clipboard
 # and offers data-control, for the Wayland keeper; jq reads where sway shows the window; Xfce's clipboard manager,
-# which never answers a request to save); the fonts and the platform theme of the caption tests; the tools that
-# build, check and install the Debian package; the cross compiler and qemu that run the engine's tests for arm64; the
+# which never answers a request to save); the fonts and the platform theme of the caption tests; the validators of
+# the installed desktop entry and metainfo, dpkg-dev's changelog reader for the package's sources, hardening-check
+# (devscripts) for the build's hardening; the cross compiler and qemu that run the engine's tests for arm64; the
 # accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech
 # server whose dummy output it speaks to, whose debug log shows what would have been heard; clang with its sanitizer
 # and libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's
-# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13); hardening-check (devscripts) for the
-# build's hardening.
+# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13).
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     weston sway jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig qt6ct
-    build-essential dpkg-dev debhelper file lintian desktop-file-utils appstream man-db devscripts
+    dpkg-dev desktop-file-utils appstream devscripts
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     clang libclang-rt-dev llvm)
