@@ -3,6 +3,7 @@
 # otherwise through sudo.
 #   install-deps.sh run    what building and starting the program needs
 #   install-deps.sh test   that, plus the test and benchmark libraries and the tools the tests drive
+#   install-deps.sh package  what building the Debian package in clean roots of a release and checking it needs
 set -euo pipefail
 
 # The Wayland platform plugin and Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font;
@@ -26,6 +27,12 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     clang libclang-rt-dev llvm)
 
+# Building the Debian package as Debian's build daemons do and checking it: sbuild in unshare mode (with uidmap's
+# newuidmap) in roots made by mmdebstrap, which test-in-debian-root.sh makes its roots with too; autopkgtest, which
+# runs the package's tests in a fresh root (it also brings the unshare it needs); blhc, which reads the build log's
+# compiler flags; git and xz make the upstream tarball, dpkg-dev the source package.
+package_packages=(sbuild mmdebstrap uidmap autopkgtest blhc git xz-utils dpkg-dev)
+
 # Qt's Wayland client private headers, with the Qt GUI ones they use, where the release ships the first (Debian 13 on,
 # not Debian 12): with them the bounded Wayland paste is built against Qt's own declarations instead of reading Qt's
 # objects by their layout.
@@ -38,8 +45,9 @@ release_may_lack=(fonts-wine)
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") why="build and run Kestrilo" ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") why="build and test Kestrilo" ;;
+package) wanted=("${package_packages[@]}") why="build the Debian package in clean roots" optional_packages=() ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
