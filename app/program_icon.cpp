@@ -9,7 +9,10 @@ namespace {
 } // namespace
 
 QIcon ProgramIcon() {
-    return QIcon(QPixmap(kestrilo_xpm));
+    QIcon icon{QPixmap(kestrilo_xpm)};
+    for (const int size : {16, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kestrilo-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace ui

@@ -39,7 +39,7 @@ void BM_BoundedRead(benchmark::State& state) {
         state.PauseTiming();
         const ForeignClipboard holder(state.range(0));
         state.ResumeTiming();
-        if (clipboard.Text().value_or(ui::ClipboardText{}).text.size() != state.range(0))
+        if (clipboard.Text().value_or(ui::ClipboardText{}).utf8.size() != state.range(0))
             state.SkipWithError("the text did not arrive whole");
     }
 }

@@ -44,8 +44,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const std::string name = RatioName(run.run_name);
-        if ((run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.contains(name)) || median)
-            seconds_[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if ((run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.contains(name)) || median) {
+            values_[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [counter, value] : run.counters)
+                values_[name + ':' + counter] = value.value;
+        }
         if (median)
             medians_.insert(name);
     }
@@ -56,9 +59,9 @@ bool RatioReporter::PrintRatios() const {
     bool met = true;
     std::printf("\n%-70s %8s %6s\n", "ratio", "measured", "goal");
     for (const Ratio& ratio : ratios_) {
-        const auto top = seconds_.find(ratio.numerator);
-        const auto bottom = seconds_.find(ratio.denominator);
-        if (top == seconds_.end() || bottom == seconds_.end()) {
+        const auto top = values_.find(ratio.numerator);
+        const auto bottom = values_.find(ratio.denominator);
+        if (top == values_.end() || bottom == values_.end()) {
             std::printf("%-70s %8s %6.2f  not measured\n", (ratio.numerator + " / " + ratio.denominator).c_str(), "-",
                         ratio.goal);
             met = false;

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Prints the usual console table, remembers each run's real time per iteration and, at the end, the ratios
-// between pairs of runs that the goals are stated in.
+// Prints the usual console table, remembers each run's real time per iteration and its counters and, at the end, the
+// ratios between pairs of them that the goals are stated in: a run's time by its name, a counter as
+// "<name>:<counter>".
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Ratio {
@@ -26,8 +27,8 @@ public:
 
 private:
     std::vector<Ratio> ratios_;
-    std::map<std::string, double> seconds_;
-    std::set<std::string> medians_; // the benchmarks whose median has come
+    std::map<std::string, double> values_; // seconds, and counters' values
+    std::set<std::string> medians_;        // the benchmarks whose median has come
 };
 
 // Runs the registered benchmarks with `ratios` reported at the end; the process's exit code.

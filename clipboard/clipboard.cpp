@@ -22,13 +22,13 @@ bool Clipboard::SetText(const QString& text) {
 std::optional<ClipboardText> Clipboard::Text() {
     // Text this program put there is at hand; any other is asked of its holder, which may never answer.
     if (backend_->HoldsOwnText())
-        return ClipboardText{backend_->OwnText(), false};
+        return ClipboardText{backend_->OwnText().toUtf8(), false};
     const std::optional<ClipboardHolder> holder = backend_->Holder();
     if (!holder)
         return ClipboardText{};
     if (silentHolders_.Resting(*holder))
         return std::nullopt;
-    std::optional<QString> text = backend_->ReadOtherProgramsText();
+    std::optional<QByteArray> text = backend_->ReadOtherProgramsText();
     if (!text) {
         silentHolders_.Unanswered(*holder);
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "clipboard/clipboard_backend.h"
 #include "clipboard/silent_holder_rule.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -10,10 +11,11 @@
 
 namespace ui {
 
-// A text read from the clipboard: this program's own comes as it put it there; another program's as that program
-// wrote it, with its lines ended as programs on Linux end them, by LF alone.
+// A text read from the clipboard, in UTF-8: this program's own comes as it put it there; another program's as that
+// program wrote it, with its lines ended as programs on Linux end them, by LF alone. UTF-8 as the holder sent it, so
+// that a huge paste is held once more only in the list's own form, not in UTF-16 besides.
 struct ClipboardText {
-    QString text;
+    QByteArray utf8;
     bool fromOtherProgram = false;
     bool operator==(const ClipboardText&) const = default;
 };

@@ -41,9 +41,9 @@ public:
     // Who holds another program's text; nullopt when no program holds the clipboard.
     virtual std::optional<ClipboardHolder> Holder() const = 0;
 
-    // Another program's text, as it sent it, asked of its holder within this platform's bounds; empty when it offers
-    // no text, nullopt when the holder has not sent the whole text within them.
-    virtual std::optional<QString> ReadOtherProgramsText() = 0;
+    // Another program's text, as it sent it, in UTF-8, asked of its holder within this platform's bounds; empty when
+    // it offers no text, nullopt when the holder has not sent the whole text within them.
+    virtual std::optional<QByteArray> ReadOtherProgramsText() = 0;
 
     // Calls `changed` from now on whenever the clipboard may have changed hands, as far as the platform lets a program
     // see that. There is one such subscriber, the clipboard that owns the backend: a second call replaces the first.

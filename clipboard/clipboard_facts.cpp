@@ -11,8 +11,8 @@ QMimeData* SecretTextData(const QString& text) {
     return data;
 }
 
-QString DecodeText(const TextFormat& format, QByteArrayView bytes) {
-    return format.encoding == TextEncoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+QByteArray DecodeText(const TextFormat& format, const QByteArray& bytes) {
+    return format.encoding == TextEncoding::Latin1 ? QString::fromLatin1(bytes).toUtf8() : bytes;
 }
 
 } // namespace ui

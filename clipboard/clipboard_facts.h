@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QMimeData;
@@ -35,7 +36,7 @@ inline constexpr char SecretMarkValue[] = "secret";
 // A password's text as the clipboard gets it: plain text, marked as a secret.
 QMimeData* SecretTextData(const QString& text);
 
-// The format's bytes as text.
-QString DecodeText(const TextFormat& format, QByteArrayView bytes);
+// The format's bytes as UTF-8 text: UTF-8 bytes as they are, shared rather than copied.
+QByteArray DecodeText(const TextFormat& format, const QByteArray& bytes);
 
 } // namespace ui

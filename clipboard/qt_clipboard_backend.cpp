@@ -16,8 +16,8 @@ std::optional<ClipboardHolder> QtClipboardBackend::Holder() const {
     return ClipboardHolder{};
 }
 
-std::optional<QString> QtClipboardBackend::ReadOtherProgramsText() {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+std::optional<QByteArray> QtClipboardBackend::ReadOtherProgramsText() {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toUtf8();
 }
 
 void QtClipboardBackend::WatchHolder(std::function<void()>) {}

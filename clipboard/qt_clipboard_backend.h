@@ -16,7 +16,7 @@ public:
 
     bool HoldsOwnText() const override;
     std::optional<ClipboardHolder> Holder() const override;
-    std::optional<QString> ReadOtherProgramsText() override;
+    std::optional<QByteArray> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
     // On Wayland the keeper holds this program's text after it ends.
     std::optional<ExitHandOver> HandOverAtExit() override;

@@ -83,7 +83,7 @@ void WaylandClipboardBackend::WatchSilence() {
     });
 }
 
-std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
+std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     Close();
     const QMimeData* offer = OtherProgramsOffer();
     const QStringList formats = offer ? offer->formats() : QStringList();
@@ -95,7 +95,7 @@ std::optional<QString> WaylandClipboardBackend::ReadOtherProgramsText() {
         }
     }
     if (!chosen)
-        return QString();
+        return QByteArray();
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;

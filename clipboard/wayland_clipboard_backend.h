@@ -35,7 +35,7 @@ public:
 
     bool HoldsOwnText() const override;
     std::optional<ClipboardHolder> Holder() const override;
-    std::optional<QString> ReadOtherProgramsText() override;
+    std::optional<QByteArray> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
     // Weston and mutter keep an ended program's clipboard themselves; other compositors drop it, and the keeper holds
     // it where they offer data-control.

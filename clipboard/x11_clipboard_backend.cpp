@@ -32,7 +32,7 @@ std::optional<ClipboardHolder> X11ClipboardBackend::Holder() const {
     return ClipboardHolder{QByteArray::number(window)};
 }
 
-std::optional<QString> X11ClipboardBackend::ReadOtherProgramsText() {
+std::optional<QByteArray> X11ClipboardBackend::ReadOtherProgramsText() {
     return X11SelectionRequester(connection_, X11PasteLimits).ReadClipboardText();
 }
 

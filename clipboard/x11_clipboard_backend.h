@@ -19,7 +19,7 @@ public:
     // As the X server has it: the clipboard is held by a window of this program's connection.
     bool HoldsOwnText() const override;
     std::optional<ClipboardHolder> Holder() const override;
-    std::optional<QString> ReadOtherProgramsText() override;
+    std::optional<QByteArray> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
     std::optional<ExitHandOver> HandOverAtExit() override;
 

@@ -57,12 +57,12 @@ X11SelectionRequester::~X11SelectionRequester() {
     xcb_flush(connection_);
 }
 
-std::optional<QString> X11SelectionRequester::ReadClipboardText() {
+std::optional<QByteArray> X11SelectionRequester::ReadClipboardText() {
     BoundedRead read(limits_);
     read_ = &read;
     const xcb_atom_t clipboard = InternX11Atom(connection_, "CLIPBOARD");
     // A holder that offers only Latin-1 text still gives it.
-    std::optional<QString> text = QString();
+    std::optional<QByteArray> text = QByteArray();
     for (const TextFormat& format : TextFormats) {
         if (format.encoding == TextEncoding::OfferedOnly)
             continue;

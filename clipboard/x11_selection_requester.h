@@ -32,9 +32,10 @@ public:
     X11SelectionRequester(const X11SelectionRequester&) = delete;
     X11SelectionRequester& operator=(const X11SelectionRequester&) = delete;
 
-    // The text of the clipboard, which another program holds; empty when it offers no text, nullopt when it leaves
-    // one of its answers unsent for longer than the patience, or its text takes longer or is larger than the limits.
-    std::optional<QString> ReadClipboardText();
+    // The text of the clipboard in UTF-8, which another program holds; empty when it offers no text, nullopt when it
+    // leaves one of its answers unsent for longer than the patience, or its text takes longer or is larger than the
+    // limits.
+    std::optional<QByteArray> ReadClipboardText();
 
     // Asks the clipboard manager to save the clipboard, which this program holds (SAVE_TARGETS); whether it answered
     // within the patience that it saved it. Owning CLIPBOARD_MANAGER alone proves nothing: some managers never answer.

@@ -2,6 +2,9 @@
 
 #include "engine/strength.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -20,7 +23,7 @@ bool EndsInPercent(std::string_view line, std::size_t separator) {
 }
 
 // Whether the character at i is an LF that no CR precedes: another program's line end.
-bool IsLoneLf(std::string_view text, std::size_t i) {
+bool IsLoneLf(std::span<const char> text, std::size_t i) {
     return text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
 }
 
@@ -28,10 +31,12 @@ bool IsLoneLf(std::string_view text, std::size_t i) {
 
 std::string ScoredLine(std::string_view password) {
     std::string line;
-    const std::string percent = PercentText(PassStrength(password));
-    line.reserve(password.size() + ScoreSeparator.size() + percent.size());
-    line.append(password).append(ScoreSeparator).append(percent);
+    AppendScoredLine(line, password);
     return line;
+}
+
+void AppendScoredLine(std::string& text, std::string_view password) {
+    text.append(password).append(ScoreSeparator).append(PercentText(PassStrength(password)));
 }
 
 bool IsScoredLine(std::string_view line) {
@@ -46,23 +51,32 @@ std::string_view LinePassword(std::string_view line) {
     return line.substr(0, line.find(ScoreSeparator));
 }
 
-std::vector<std::string_view> PastedLines(std::string_view text, LineEnds ends) {
-    const std::string_view lineEnds = ends == LineEnds::OtherProgram ? std::string_view("\r\n") : "\r";
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find_first_of(lineEnds); end != std::string_view::npos;
-         end = text.find_first_of(lineEnds, end + 1)) {
-        if (text[end] == '\r') {
-            lines.push_back(text.substr(start, end - start));
-            start = end + 2 <= text.size() ? end + 2 : text.size();
-            end = start - 1;
-        } else if (IsLoneLf(text, end)) {
-            lines.push_back(text.substr(start, end - start));
-            start = end + 1;
+std::size_t PastedLinesInPlace(std::span<char> text, LineEnds ends, std::vector<std::size_t>& lineEnds,
+                               std::size_t base) {
+    char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t kept = 0;  // the lines so far, moved to the text's start
+    std::size_t start = 0; // where the line being read starts
+    const auto endLine = [&](std::size_t end) {
+        if (kept != start)
+            std::memmove(data + kept, data + start, end - start);
+        kept += end - start;
+        lineEnds.push_back(base + kept);
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\r') {
+            endLine(i);
+            start = std::min(i + 2, size);
+            i = start - 1;
+        } else if (ends == LineEnds::OtherProgram && IsLoneLf(text, i)) {
+            // The lines are moved only to places before the line end just passed, so the character before this one
+            // is still as it came.
+            endLine(i);
+            start = i + 1;
         }
     }
-    lines.push_back(text.substr(start));
-    return lines;
+    endLine(size);
+    return kept;
 }
 
 std::string WithCrLfLineEnds(std::string_view text) {

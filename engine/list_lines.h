@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,10 @@ namespace engine {
 
 // "<password> - <percent>%", the form a rated password takes in the list.
 std::string ScoredLine(std::string_view password);
+
+// Appends ScoredLine(password) to the text, for a list of millions of lines written into one buffer; the password
+// lies outside the text.
+void AppendScoredLine(std::string& text, std::string_view password);
 
 // A list line counts as rated when it holds " - " anywhere.
 bool IsScoredLine(std::string_view line);
@@ -24,10 +30,14 @@ enum class LineEnds {
     OtherProgram, // a CR ends a line, and so does each LF that no CR precedes, as if it were CR LF
 };
 
-// The lines that pasting text into the list adds: the text up to each CR is a line, and the character after the CR
-// (the LF of a CR LF) is dropped, whatever it is; in another program's text a lone LF ends a line too. The rest after
-// the last line end is the last line, even when empty.
-std::vector<std::string_view> PastedLines(std::string_view text, LineEnds ends);
+// Turns a pasted text, in place, into the lines that pasting it into the list adds, one after another without their
+// line ends: the text up to each CR is a line, and the character after the CR (the LF of a CR LF) is dropped,
+// whatever it is; in another program's text a lone LF ends a line too. The rest after the last line end is the last
+// line, even when empty. Appends where each line ends, counted from the text's start plus `base`, to `lineEnds`, and
+// returns the lines' length together, which the text keeps of its start. In place, so that a huge paste needs no
+// second copy of itself.
+std::size_t PastedLinesInPlace(std::span<char> text, LineEnds ends, std::vector<std::size_t>& lineEnds,
+                               std::size_t base = 0);
 
 // Another program's text with each LF that no CR precedes turned into CR LF, as a field takes it.
 std::string WithCrLfLineEnds(std::string_view text);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the engine with its tests in another way and runs them through CTest:
-#   ld64    build-ld64/: natively with a 64-bit long double and without 128-bit integers (as with MSVC), so the
-#           score takes its integer arithmetic;
-#   arm64   build-arm64/: cross-built for 64-bit ARM with Debian's g++-aarch64-linux-gnu and run under qemu-user,
-#           with GoogleTest built from the sources that libgtest-dev ships.
-# CTest runs both (label "platforms"), after install-deps.sh test has installed the cross compiler and qemu.
-#   test-engine-platforms.sh ld64|arm64
+# Builds the engine with its tests in another way, in the given build folder, and runs them through CTest:
+#   ld64    natively with a 64-bit long double and without 128-bit integers (as with MSVC), so the score takes its
+#           integer arithmetic;
+#   arm64   cross-built for 64-bit ARM with Debian's g++-aarch64-linux-gnu and run under qemu-user, with GoogleTest
+#           built from the sources that libgtest-dev ships.
+# CTest runs both (label "platforms"), each in a folder of the main build's, after install-deps.sh test has installed
+# the cross compiler and qemu.
+#   test-engine-platforms.sh ld64|arm64 <build folder>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,28 +14,34 @@ jobs=$(nproc)
 engine_only=(-DCMAKE_BUILD_TYPE=Release -DKESTRILO_BUILD_UI=OFF -DKESTRILO_BUILD_BENCH=OFF
     -DKESTRILO_PLATFORM_TESTS=OFF)
 
-case "${1:-}" in
+platform=${1:-}
+build=${2:-}
+if [ -z "$build" ]; then
+    echo "usage: $0 ld64|arm64 <build folder>" >&2
+    exit 2
+fi
+case "$platform" in
 ld64)
-    cmake -S . -B build-ld64 "${engine_only[@]}" -DCMAKE_CXX_FLAGS="-mlong-double-64 -DKESTRILO_NO_INT128"
-    cmake --build build-ld64 --parallel "$jobs"
-    ctest --test-dir build-ld64 --output-on-failure
+    cmake -S . -B "$build" "${engine_only[@]}" -DCMAKE_CXX_FLAGS="-mlong-double-64 -DKESTRILO_NO_INT128"
+    cmake --build "$build" --parallel "$jobs"
+    ctest --test-dir "$build" --output-on-failure
     ;;
 arm64)
     toolchain="$PWD/cmake/aarch64-linux-gnu.cmake"
-    googletest="$PWD/build-arm64/googletest"
+    googletest="$build/googletest"
     if [ ! -f "$googletest/lib/cmake/GTest/GTestConfig.cmake" ]; then
-        cmake -S /usr/src/googletest -B build-arm64/googletest-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        cmake -S /usr/src/googletest -B "$build/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$googletest"
-        cmake --build build-arm64/googletest-build --parallel "$jobs"
-        cmake --install build-arm64/googletest-build
+        cmake --build "$build/googletest-build" --parallel "$jobs"
+        cmake --install "$build/googletest-build"
     fi
-    cmake -S . -B build-arm64/kestrilo -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${engine_only[@]}" \
+    cmake -S . -B "$build/kestrilo" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${engine_only[@]}" \
         -DGTest_DIR="$googletest/lib/cmake/GTest"
-    cmake --build build-arm64/kestrilo --parallel "$jobs"
-    ctest --test-dir build-arm64/kestrilo --output-on-failure
+    cmake --build "$build/kestrilo" --parallel "$jobs"
+    ctest --test-dir "$build/kestrilo" --output-on-failure
     ;;
 *)
-    echo "usage: $0 ld64|arm64" >&2
+    echo "usage: $0 ld64|arm64 <build folder>" >&2
     exit 2
     ;;
 esac

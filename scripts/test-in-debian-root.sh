@@ -114,8 +114,11 @@ if [ ! -e "$made" ]; then
     touch "$made"
 fi
 
-# The kernel's file systems, and a /run, /tmp and /dev/shm of the root's own; the checkout, read-only.
+# The root itself as a mount point, so that a process namespace the tests make inside it can set its mounts apart
+# (unshare changes the propagation of "/", which must be a mount); the kernel's file systems, and a /run, /tmp and
+# /dev/shm of the root's own; the checkout, read-only.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+root_mount / --bind "$root"
 root_mount /proc -t proc proc
 root_mount /sys --rbind /sys
 mount --make-rslave "$root/sys"

@@ -46,37 +46,28 @@ finish_checks() {
     exit
 }
 
-# Every process a test starts carries the test's mark in its environment, so that its end finds them all, also those
-# that left their parent (a session bus, a bus a program started, a daemon a bus started).
-if [ -z "${KESTRILO_TEST_MARK:-}" ]; then
-    KESTRILO_TEST_MARK=$$-$(date +%s%N)
-    export KESTRILO_TEST_MARK
+# Every test runs held in a process namespace of its own (process_holder.py), where /proc shows only the processes
+# the test started: they end with it, and whatever it left running is named and fails it. A test started by hand
+# holds itself so, with the holder's options that the test set before (--keep-sudo for one that uses sudo): a test
+# sources this file before it takes its arguments apart, so that it starts again with them whole.
+process_holder=$(dirname "${BASH_SOURCE[0]}")/process_holder.py
+if [ "${KESTRILO_HELD_NAMESPACE:-}" != "$(readlink /proc/$$/ns/pid)" ]; then
+    exec "$process_holder" "${hold_options[@]}" -- bash "$0" "$@"
 fi
 
-# The processes that carry this test's mark, but the test's own shell and those it runs in.
-marked_processes() {
-    local pid=$BASHPID ancestors=" " environ stat
-    while [ -r "/proc/$pid/stat" ] && [ "$pid" -gt 1 ]; do
-        ancestors+="$pid "
-        stat=$(<"/proc/$pid/stat")
-        read -r _ pid _ <<<"${stat##*) }"
-    done
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        [[ $ancestors == *" $pid "* ]] && continue
-        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "KESTRILO_TEST_MARK=$KESTRILO_TEST_MARK" && echo "$pid"
-    done
+# root_available: sets as_root, the prefix that runs a command as root: nothing as root, sudo where the user may use it
+# without a password; fails where neither is at hand. A test that reads what only root may (the counters of the
+# program, which makes itself unreadable to the user's other processes) is held with --keep-sudo, so that sudo works
+# in its namespace.
+as_root=()
+root_available() {
+    as_root=()
+    [ "$(id -u)" -eq 0 ] && return 0
+    sudo -n true 2>/dev/null || return 1
+    as_root=(sudo -n)
 }
 
-# Ends every process the test started, whatever started it; called last when a test ends, however it ends.
-end_test_processes() {
-    local signal left
-    for signal in TERM TERM TERM KILL; do
-        left=$(marked_processes)
-        [ -n "$left" ] || return 0
-        # shellcheck disable=SC2086
-        kill -s "$signal" $left 2>/dev/null
-        sleep 0.5
-    done
-}
+# Ends every process the test started but the test's own shell and those it runs in, whatever started them (a
+# session bus, a bus a program started, a daemon a bus started, a keeper); called last when a test ends, however it
+# ends.
+end_test_processes() { "$process_holder" --end-others; }

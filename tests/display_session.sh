@@ -314,14 +314,8 @@ gone_within_a_second() { # gone_within_a_second <pid>: gone once the process has
     done
     process_state "$1"
 }
-# The clipboard keepers running now in this test's session: those with its folder, XDG_RUNTIME_DIR, which is the
-# test's own on every display (a compositor names its socket as any other session's does).
-keepers() {
-    local pid
-    for pid in $(pgrep -f -- '--keep-clipboard'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF -- "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$pid"
-    done | sort
-}
+# The clipboard keepers running now: the test's own, the only ones its namespace shows.
+keepers() { pgrep -f -- '--keep-clipboard' | sort; }
 new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since
 
 # program_windows: what the program shows on the display now, read in one exchange with the X server. Sets

@@ -1,5 +1,7 @@
 #include "widgets/line_painter.h"
 
+#include "widgets/win1251.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -20,18 +22,20 @@ constexpr char16_t Unprintable = 0x0001;
 
 LinePainter::LinePainter(const QFont& font) : font_(font) {}
 
-double LinePainter::Width(QStringView line) const {
+double LinePainter::Width(std::string_view line) const {
+    const std::array<Glyph, 256>& glyphs = Glyphs();
     double width = 0;
-    for (const QChar c : line)
-        width += GlyphOf(c.unicode()).advance;
+    for (const char c : line)
+        width += glyphs[static_cast<unsigned char>(c)].advance;
     return width;
 }
 
-void LinePainter::Draw(QPainter& painter, const QPointF& origin, QStringView line, double left, double right) const {
+void LinePainter::Draw(QPainter& painter, const QPointF& origin, std::string_view line, double left,
+                       double right) const {
     double x = origin.x();
-    qsizetype i = 0;
+    std::size_t i = 0;
     for (; i < line.size(); ++i) {
-        const double advance = GlyphOf(line[i].unicode()).advance;
+        const double advance = GlyphOf(line[i]).advance;
         if (x + advance > left)
             break;
         x += advance;
@@ -52,7 +56,7 @@ void LinePainter::Draw(QPainter& painter, const QPointF& origin, QStringView lin
         positions.clear();
     };
     for (; i < line.size() && x < right; ++i) {
-        const Glyph& glyph = GlyphOf(line[i].unicode());
+        const Glyph& glyph = GlyphOf(line[i]);
         if (glyph.font >= 0) {
             if (glyph.font != runFont) {
                 drawRun();
@@ -66,18 +70,13 @@ void LinePainter::Draw(QPainter& painter, const QPointF& origin, QStringView lin
     drawRun();
 }
 
-const LinePainter::Glyph& LinePainter::GlyphOf(char16_t c) const {
-    if (c < common_.size()) {
-        if (!commonShaped_[c]) {
-            common_[c] = Shape(c);
-            commonShaped_[c] = true;
-        }
-        return common_[c];
+const std::array<LinePainter::Glyph, 256>& LinePainter::Glyphs() const {
+    if (!shaped_) {
+        for (int byte = 0; byte < 256; ++byte)
+            glyphs_[static_cast<std::size_t>(byte)] = Shape(Win1251Unicode(static_cast<char>(byte)));
+        shaped_ = true;
     }
-    auto found = others_.find(c);
-    if (found == others_.end())
-        found = others_.insert(c, Shape(c));
-    return *found;
+    return glyphs_;
 }
 
 LinePainter::Glyph LinePainter::Shape(char16_t c) const {

@@ -1,5 +1,6 @@
 #include "widgets/list_box.h"
 
+#include "widgets/line_list_model.h"
 #include "widgets/list_line_delegate.h"
 
 #include <QEvent>
@@ -11,14 +12,23 @@
 
 namespace ui {
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent), painter_(std::make_unique<LinePainter>(font())) {
+ListBox::ListBox(QWidget* parent)
+    : QListView(parent), lines_(new LineListModel(this)), painter_(std::make_unique<LinePainter>(font())) {
+    setModel(lines_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSortingEnabled(false);
     // Every line has the same size, the delegate's: the view then asks for one size, not one per line.
     setUniformItemSizes(true);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new ListLineDelegate(this));
+}
+
+int ListBox::count() const {
+    return lines_->Count();
+}
+
+void ListBox::clear() {
+    lines_->Clear();
 }
 
 void ListBox::SetLineHeight(int height) {
@@ -32,7 +42,7 @@ void ListBox::SetHorizontalExtent(int extent) {
     doItemsLayout();
 }
 
-int ListBox::LineWidth(QStringView line) const {
+int ListBox::LineWidth(std::string_view line) const {
     return static_cast<int>(std::lround(TextMargin + painter_->Width(line)));
 }
 
@@ -65,17 +75,22 @@ void ListBox::Deselect(const std::vector<bool>& rows) {
 void ListBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         painter_ = std::make_unique<LinePainter>(font());
-    QListWidget::changeEvent(event);
+    QListView::changeEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
-    // The view's own copy would take the focus line's text, percent and all.
+    // The view's own copy would take the focus line's text, percent and all; and it has no paste.
     if (event->matches(QKeySequence::Copy)) {
         emit copyRequested();
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    if (event->matches(QKeySequence::Paste)) {
+        emit pasteRequested();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
@@ -85,14 +100,40 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
+namespace {
+
+// The widest line the width was fitted to, 1 for an empty list.
+int FittedWidest(const ListBox& list) {
+    return std::max(1, list.HorizontalExtent() - SizingFrameWidth);
+}
+
+// The width of the lines from `first` on that are `measured`, or `widest` where none is wider.
+template <class Measured> int Widest(const ListBox& list, int widest, int first, Measured measured) {
+    const LineListModel& lines = list.Lines();
+    for (int row = first; row < lines.Count(); ++row)
+        if (measured(row))
+            widest = std::max(widest, list.LineWidth(lines.Line(row)));
+    return widest;
+}
+
+} // namespace
+
 void FitListScroll(ListBox& list) {
-    int widest = 1;
-    for (int row = 0; row < list.count(); ++row)
-        widest = std::max(widest, list.LineWidth(list.item(row)->text()));
-    list.SetHorizontalExtent(widest + SizingFrameWidth);
+    list.SetHorizontalExtent(Widest(list, 1, 0, [](int) { return true; }) + SizingFrameWidth);
+}
+
+void FitListScroll(ListBox& list, const std::vector<bool>& changed) {
+    const auto measured = [&](int row) {
+        return static_cast<std::size_t>(row) < changed.size() && changed[static_cast<std::size_t>(row)];
+    };
+    list.SetHorizontalExtent(Widest(list, FittedWidest(list), 0, measured) + SizingFrameWidth);
+}
+
+void FitListScroll(ListBox& list, int first) {
+    list.SetHorizontalExtent(Widest(list, FittedWidest(list), first, [](int) { return true; }) + SizingFrameWidth);
 }
 
 } // namespace ui

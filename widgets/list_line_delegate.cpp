@@ -1,5 +1,6 @@
 #include "widgets/list_line_delegate.h"
 
+#include "widgets/line_list_model.h"
 #include "widgets/line_painter.h"
 #include "widgets/list_box.h"
 
@@ -15,8 +16,8 @@ QSize ListLineDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 }
 
 void ListLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    // The option is used as the view made it, without the text: fetching the text into it would copy and scan the
-    // whole line, however little of it shows.
+    // The option is used as the view made it, without the text: fetching the text into it would convert and scan
+    // the whole line, however little of it shows. The painter reads the line's bytes where the list keeps them.
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
@@ -30,7 +31,7 @@ void ListLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFontMetrics metrics(list_->font());
     const int baseline = option.rect.top() + (list_->LineHeightPixels() - metrics.height()) / 2 + metrics.ascent();
     list_->Painter().Draw(*painter, QPointF(option.rect.left() + ListBox::TextMargin, baseline),
-                          index.data(Qt::DisplayRole).toString(), 0, list_->viewport()->width());
+                          list_->Lines().Line(index.row()), 0, list_->viewport()->width());
     painter->restore();
 
     if (option.state & QStyle::State_HasFocus) {

@@ -6,8 +6,9 @@ class QWidget;
 
 namespace ui {
 
-// How much larger than designed the window is drawn, for a large font the user chose: the window grows as a form
-// designed at 96 dpi grows under large system fonts, its controls' places and sizes and its font together. The
+// How much larger than designed the window is drawn, for a large font the user chose or a screen denser than 96 dpi
+// that Qt does not scale for: the window grows as a form designed at 96 dpi grows under large system fonts or a
+// higher DPI, its controls' places and sizes and its font together. The
 // factor is kept by the window, for the commands that move and resize controls by design pixels.
 class WindowScale : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QWidget>
@@ -25,7 +26,8 @@ constexpr int SmallestPixels = 7; // smaller text is hard to read; fitting stops
 // Desktops set fonts of 9 to 12 point by default, and the design's 8-point Tahoma stands for any of them; a larger
 // font the user chose grows the window by its ratio to this.
 constexpr double LargestDefaultPoints = 12;
-constexpr double PointsPerPixel = 72.0 / 96.0; // at the 96 dpi the window was designed at
+constexpr double DesignDpi = 96; // the window was designed at 96 dpi
+constexpr double PointsPerPixel = 72.0 / DesignDpi;
 
 // Tahoma's family where it is installed: through fontconfig, else Wine's copy, which Wine keeps out of fontconfig's
 // folders. Empty where there is none.
@@ -78,6 +80,14 @@ double UserFontScale() {
     return std::max(1.0, points / LargestDefaultPoints);
 }
 
+// How much larger than at the design's 96 dpi the screen draws text where Qt does not scale the window by its
+// density itself (QT_ENABLE_HIGHDPI_SCALING=0): its logical DPI, which the style sizes its indicators and the
+// user's fonts by, against 96. Where Qt scales, it reports 96; a screen below 96 keeps the design's size.
+double ScreenScale(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    return screen ? std::max(1.0, screen->logicalDotsPerInch() / DesignDpi) : 1;
+}
+
 // The largest font, from the design's size scaled with the window down, and at each size the first family, at which
 // every caption of the window fits; the smallest size of the first family where none does.
 QFont FittingFont(QWidget& window, const QStringList& families) {
@@ -127,7 +137,8 @@ QFont DesignFont() {
 }
 
 void FitWindowFont(QWidget& window) {
-    WindowScale::Apply(window, UserFontScale());
+    // The user's font is in points, which the screen's density has already made larger: the two scales multiply.
+    WindowScale::Apply(window, ScreenScale(window) * UserFontScale());
     const QStringList families = CandidateFamilies();
     QFont font = FittingFont(window, families);
     const auto* application = qobject_cast<const ContrastStyle*>(QApplication::style());

@@ -19,8 +19,9 @@ QFont DesignFont();
 // does not replace: Tahoma at 11 pixels where it is installed and its captions fit; otherwise the family and the
 // largest size, among the fallbacks installed, at which every caption of the window fits the room its control
 // gives it. The dialogs and menus keep the user's font, the application's. Where the user chose a font larger than
-// desktops set by default, the whole window is first scaled by the ratio, its font's size with it. A style the user
-// chose is kept for the window only where its captions fit it as large as they fit Fusion; otherwise the window
+// desktops set by default, the whole window is first scaled by the ratio, its font's size with it; and where Qt does
+// not scale the window by the screen's density, by the screen's logical DPI against the design's 96 too. A style the
+// user chose is kept for the window only where its captions fit it as large as they fit Fusion; otherwise the window
 // takes Fusion, as designed, silently.
 void FitWindowFont(QWidget& window);
 

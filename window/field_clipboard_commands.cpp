@@ -2,7 +2,7 @@
 
 #include "clipboard/clipboard.h"
 #include "engine/list_lines.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -62,10 +62,11 @@ void FieldClipboardCommands::SetRefusalBox(std::function<void(const QString&)> s
 }
 
 QString FieldClipboardCommands::FieldText(const ClipboardText& pasted) {
+    const QString text = QString::fromUtf8(pasted.utf8);
     // Only a text with an LF is converted: a paste of many megabytes, refused as too long, is not held up.
-    if (!pasted.fromOtherProgram || !pasted.text.contains(u'\n'))
-        return pasted.text;
-    return FromWin1251(engine::WithCrLfLineEnds(ToWin1251(pasted.text)));
+    if (!pasted.fromOtherProgram || !pasted.utf8.contains('\n'))
+        return text;
+    return FromWin1251(engine::WithCrLfLineEnds(ToWin1251(text)));
 }
 
 QString FieldClipboardCommands::TooLongPasteText() {

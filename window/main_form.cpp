@@ -215,6 +215,12 @@ void TMainForm::ConnectEvents() {
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
     connect(GnrtdList, &ui::ListBox::copyRequested, this, &TMainForm::CopyBtnClick);
+    // The paste keys are the menu's Вставить, enabled as the menu would show it.
+    connect(GnrtdList, &ui::ListBox::pasteRequested, this, [this] {
+        PopupMenuPopup();
+        if (N3->isEnabled())
+            N3Click();
+    });
     connect(PopupMenu, &QMenu::aboutToShow, this, &TMainForm::PopupMenuPopup);
     connect(GnrtdPass, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { ShowPopupMenu(GnrtdPass, pos); });

@@ -27,8 +27,8 @@ class SpinButton;
 // results back into them: the controls hold the window's state, their sizes and visibility among it, since the mode
 // handlers (OwnPassClick, GenTypeClick) change those by the design's amounts from what they are, as the design does,
 // rather than set them from the checked boxes. Beside the controls the window keeps only the dialogs and clipboard it
-// uses and whether it has been placed on screen yet. Built and wired in main_form.cpp; the commands, one handler
-// each, are in main_form_commands.cpp.
+// uses, whether it has been placed on screen yet, and its size in the single mode while the list mode shows. Built and
+// wired in main_form.cpp; the commands, one handler each, are in main_form_commands.cpp.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -113,10 +113,12 @@ private:
     bool RunCommand(const std::function<void()>& body);
 
     void GenerateList(const std::string& alphabet, int length);
+    void ClearList();
 
     std::unique_ptr<ui::Dialogs> ownDialogs_;
     std::unique_ptr<ui::Clipboard> ownClipboard_;
     ui::Dialogs* dialogs_;
     ui::Clipboard* clipboard_;
     bool placed_ = false;
+    QSize singleModeSize_;
 };

@@ -7,14 +7,15 @@
 #include "engine/strength.h"
 #include "widgets/command_error.h"
 #include "widgets/labeled_edit.h"
+#include "widgets/line_list_model.h"
 #include "widgets/list_box.h"
 #include "widgets/result_announcer.h"
 #include "widgets/spin_button.h"
 #include "widgets/str_to_int.h"
+#include "widgets/win1251.h"
 #include "widgets/window_scale.h"
 #include "window/dialogs.h"
 #include "window/field_clipboard_commands.h"
-#include "window/win1251.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -92,7 +93,7 @@ void TMainForm::GenBtnClick() {
     RunCommand([this] {
         OwnPass->setChecked(false); // leaves the own-password mode through OwnPassClick if it was on
         GnrtdPass->clear();
-        GnrtdList->clear();
+        ClearList();
 
         // Read once: a length cut to the longest is written back into the field and goes on as that.
         int length = ui::StrToInt(PassLength->text());
@@ -145,12 +146,11 @@ void TMainForm::GenerateList(const std::string& alphabet, int length) {
             QGuiApplication::restoreOverrideCursor();
     });
     if (count >= 1) {
-        QStringList lines;
-        lines.reserve(count);
-        for (const std::string& password :
-             engine::GenPasswords(alphabet, static_cast<std::uint8_t>(length), CandidatesPerPassword, count))
-            lines.append(ui::FromWin1251(engine::ScoredLine(password)));
-        GnrtdList->addItems(lines);
+        std::vector<std::string> lines =
+            engine::GenPasswords(alphabet, static_cast<std::uint8_t>(length), CandidatesPerPassword, count);
+        for (std::string& line : lines)
+            line = engine::ScoredLine(line);
+        GnrtdList->Lines().Append(lines);
     }
     ui::FitListScroll(*GnrtdList);
     ui::ResultAnnouncer::Of(*this).Announce(QStringLiteral("Паролей в списке: %1").arg(GnrtdList->count()));
@@ -172,14 +172,17 @@ void TMainForm::CopyBtnClick() {
         if (!PassList->isChecked())
             return;
 
-        QModelIndexList selected = GnrtdList->selectionModel()->selectedIndexes();
-        std::sort(selected.begin(), selected.end(),
-                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        // The selection's runs of lines in the list's order, read where the list keeps them.
+        QItemSelection selection = GnrtdList->selectionModel()->selection();
+        std::sort(selection.begin(), selection.end(),
+                  [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
+        const ui::LineListModel& lines = GnrtdList->Lines();
         std::string text;
-        for (const QModelIndex& index : selected) {
-            text += engine::LinePassword(Bytes(index.data().toString()));
-            text += "\r\n";
-        }
+        for (const QItemSelectionRange& range : selection)
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                text += engine::LinePassword(lines.Line(row));
+                text += "\r\n";
+            }
         SetClipboardText(*clipboard_, ui::FromWin1251(text));
     });
 }
@@ -223,16 +226,16 @@ void TMainForm::CheckBtnClick() {
         if (PassList->isChecked()) {
             // A rated line takes the old one's place, unselected; the other lines keep their selection and the
             // focus line stays where it was.
-            std::vector<bool> replaced(static_cast<std::size_t>(GnrtdList->count()));
-            for (int row = 0; row < GnrtdList->count(); ++row) {
-                QListWidgetItem* item = GnrtdList->item(row);
-                const std::string line = Bytes(item->text());
-                if (line.empty() || engine::IsScoredLine(line))
-                    continue;
-                item->setText(ui::FromWin1251(engine::ScoredLine(line)));
-                replaced[static_cast<std::size_t>(row)] = true;
-            }
+            const std::vector<bool> replaced =
+                GnrtdList->Lines().RewriteLines([](std::string_view line, std::string& lines) {
+                    if (line.empty() || engine::IsScoredLine(line))
+                        return false;
+                    engine::AppendScoredLine(lines, line);
+                    return true;
+                });
             GnrtdList->Deselect(replaced);
+            // Its percent is what the user asked for: the list scrolls sideways as far as the longest line reaches.
+            ui::FitListScroll(*GnrtdList, replaced);
         } else if (GnrtdPass->text().isEmpty()) {
             dialogs_->ShowInformation(NothingToCheckText);
         } else {
@@ -252,7 +255,7 @@ void TMainForm::OwnPassClick() {
         const int change = PStrength->width() + ui::WindowScale::Pixels(*this, StrengthGap);
         GnrtdPass->resize(GnrtdPass->width() + (own ? -change : change), GnrtdPass->height());
         if (Shown(GnrtdList))
-            GnrtdList->clear();
+            ClearList();
         else
             PStrength->setVisible(own);
     });
@@ -274,7 +277,15 @@ void TMainForm::GenTypeClick() {
         const int growth = ui::WindowScale::Pixels(*this, ListModeGrowth, ClientHeight);
         const int delta = Shown(GnrtdList) ? growth : -growth;
         GnrtdList->resize(GnrtdList->width(), GnrtdList->height() + delta);
-        setFixedSize(width(), height() + delta);
+        // Back in the single mode the window takes the size it was kept at rather than its height less the growth: a
+        // window manager may have rounded the taller window's size to its own pixels (at a scale of 1.5), and taking
+        // the growth from that would round it a second time.
+        if (Shown(GnrtdList)) {
+            singleModeSize_ = size();
+            setFixedSize(width(), height() + growth);
+        } else {
+            setFixedSize(singleModeSize_);
+        }
         FollowBottomEdge(); // at once, also while the window is not on screen and gets no resize event
         PassCount->setVisible(PassCount->isHidden());
     });
@@ -283,7 +294,7 @@ void TMainForm::GenTypeClick() {
 // The menu's Paste: the clipboard's text into the own password, or as new lines of the list.
 void TMainForm::N3Click() {
     RunCommand([this] {
-        const std::optional<ui::ClipboardText> text = clipboard_->Text();
+        std::optional<ui::ClipboardText> text = clipboard_->Text();
         if (!text) {
             // What the wait for the holder held back, a close request of the window manager among it, is handled
             // before the error box, which would block the window and so drop the request.
@@ -293,12 +304,13 @@ void TMainForm::N3Click() {
         if (!OwnPass->isChecked())
             return;
         if (Shown(GnrtdList)) {
-            const std::string bytes = Bytes(text->text);
-            QStringList lines;
-            for (std::string_view line : engine::PastedLines(
-                     bytes, text->fromOtherProgram ? engine::LineEnds::OtherProgram : engine::LineEnds::OwnText))
-                lines.append(ui::FromWin1251(line));
-            GnrtdList->addItems(lines);
+            const int first = GnrtdList->count();
+            GnrtdList->Lines().AppendPasted(text->utf8, text->fromOtherProgram ? engine::LineEnds::OtherProgram
+                                                                               : engine::LineEnds::OwnText);
+            // The text as it came goes back before the list lays its new lines out: a huge paste is held twice at
+            // most, as it came and as the list keeps it.
+            text.reset();
+            ui::FitListScroll(*GnrtdList, first);
         } else if (!ui::FieldClipboardCommands::Insert(GnrtdPass, ui::FieldClipboardCommands::FieldText(*text))) {
             // As the field's own paste does, with the text already read: a second read could wait on the holder again.
             throw ui::CommandError(ui::FieldClipboardCommands::TooLongPasteText());
@@ -324,7 +336,14 @@ void TMainForm::PopupMenuPopup() {
 // The menu's Clear: empties the field and the list.
 void TMainForm::N5Click() {
     RunCommand([this] {
-        GnrtdList->clear();
+        ClearList();
         GnrtdPass->clear();
     });
+}
+
+// Every command that empties the list fits its sideways scroll width to it, as every command that fills it does, so
+// that the width always stands for the lines and a later paste or Check need measure only the lines it changes.
+void TMainForm::ClearList() {
+    GnrtdList->clear();
+    ui::FitListScroll(*GnrtdList);
 }

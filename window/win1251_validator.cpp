@@ -1,6 +1,6 @@
 #include "window/win1251_validator.h"
 
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 namespace ui {
 

@@ -30,8 +30,8 @@ private slots:
     void bounds();
 
 private:
-    // Limits small enough for the rows to run in a second or two.
-    static constexpr ui::ReadLimits Limits{std::chrono::milliseconds(150), std::chrono::milliseconds(400), 1000};
+    // Limits small enough for the rows to run in a few seconds, with room between them for a busy machine's timers.
+    static constexpr ui::ReadLimits Limits{std::chrono::milliseconds(250), std::chrono::milliseconds(1200), 1000};
 
     std::chrono::steady_clock::time_point now_;
     FakeClipboardBackend* backend_ = nullptr;
@@ -48,13 +48,13 @@ void ClipboardRulesTest::init() {
 void ClipboardRulesTest::ownTextAsItIs() {
     backend_->holdsOwnText = true;
     QVERIFY(clipboard_->SetText(QStringLiteral("a\nb")));
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("a\nb"), false}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("a\nb"), false}));
     QCOMPARE(backend_->reads, 0);
 }
 
 void ClipboardRulesTest::otherProgramsTextAsItCame() {
     backend_->Take(FakeHolder{.id = "editor", .part = "one\ntwo\r\nthree\n"});
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("one\ntwo\r\nthree\n"), true}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("one\ntwo\r\nthree\n"), true}));
     QCOMPARE(backend_->reads, 1);
 }
 
@@ -94,7 +94,7 @@ void ClipboardRulesTest::silentHolderForgottenWhenTheClipboardChangesHands() {
     QCOMPARE(clipboard_->Text(), std::nullopt);
     QCOMPARE(backend_->reads, 1);
     backend_->ChangeHands();
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("new"), true}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("new"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
@@ -103,14 +103,14 @@ void ClipboardRulesTest::anotherHolderIsAskedAtOnce() {
     QCOMPARE(clipboard_->Text(), std::nullopt);
     QCOMPARE(backend_->reads, 1);
     backend_->Take(FakeHolder{.id = "UTF8_STRING\ntext/plain", .part = "other"});
-    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("other"), true}));
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("other"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
 void ClipboardRulesTest::answeringHolderIsAskedEachTime() {
     backend_->Take(FakeHolder{.id = "editor", .part = "x"});
     for (int read = 1; read <= 3; ++read) {
-        QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QStringLiteral("x"), true}));
+        QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("x"), true}));
         QCOMPARE(backend_->reads, read);
     }
 }
@@ -126,7 +126,11 @@ void ClipboardRulesTest::bounds_data() {
     QTest::newRow("one answer") << FakeHolder{.id = "h", .part = "text"} << true << 1;
     QTest::newRow("parts, each within the patience")
         << FakeHolder{.id = "h", .part = "ab", .parts = 5, .pause = milliseconds(10)} << true << 5;
+    QTest::newRow("parts, each within the patience, beyond it in all")
+        << FakeHolder{.id = "h", .part = "ab", .parts = 5, .pause = milliseconds(100)} << true << 5;
     QTest::newRow("exactly the bytes, in parts") << FakeHolder{.id = "h", .part = quarter, .parts = 4} << true << 4;
+    QTest::newRow("exactly the bytes announced")
+        << FakeHolder{.id = "h", .part = quarter, .parts = 4, .announced = 1000} << true << 4;
     QTest::newRow("silent") << FakeHolder{.id = "h", .silent = true} << false << 0;
     QTest::newRow("a pause beyond the patience")
         << FakeHolder{.id = "h", .part = "ab", .parts = 2, .pause = milliseconds(1000)} << false << 0;
@@ -134,6 +138,8 @@ void ClipboardRulesTest::bounds_data() {
         << FakeHolder{.id = "h", .part = "ab", .parts = 0, .pause = milliseconds(5)} << false << 2;
     QTest::newRow("one part beyond the bytes") << FakeHolder{.id = "h", .part = QByteArray(1001, 'k')} << false << 1;
     QTest::newRow("parts beyond the bytes") << FakeHolder{.id = "h", .part = quarter, .parts = 5} << false << 5;
+    QTest::newRow("one byte beyond the bytes announced")
+        << FakeHolder{.id = "h", .part = quarter, .parts = 4, .announced = 1001} << false << 0;
 }
 
 void ClipboardRulesTest::bounds() {
@@ -146,7 +152,7 @@ void ClipboardRulesTest::bounds() {
     QVERIFY2(backend_->partsSent >= sent, qPrintable(QString::number(backend_->partsSent)));
     QCOMPARE(text.has_value(), whole);
     if (whole)
-        QCOMPARE(text->text.size(), holder.part.size() * holder.parts);
+        QCOMPARE(text->utf8.size(), holder.part.size() * holder.parts);
 }
 
 QTEST_GUILESS_MAIN(ClipboardRulesTest)

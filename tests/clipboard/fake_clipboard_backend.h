@@ -19,12 +19,14 @@ struct FakeHolder {
     // How many parts make the text; 0 for a holder that sends parts without end.
     int parts = 1;
     std::chrono::milliseconds pause{0};
+    // The size it announces before its parts, as an X11 holder of a large text does; 0 for none.
+    qsizetype announced = 0;
 };
 
 // A clipboard backend of the tests' own, for the rules of the window's clipboard without a display. Another program's
 // text comes from a holder that answers at once, or never (silent), or in parts with a pause before each (slow), or
-// with more bytes than the limits take (huge), and is read through the same BoundedRead as the platforms' backends,
-// within limits of the test's choosing.
+// with more bytes than the limits take (huge), or announces its size first, and is read through the same BoundedRead
+// as the platforms' backends, within limits of the test's choosing.
 class FakeClipboardBackend : public ui::ClipboardBackend {
 public:
     explicit FakeClipboardBackend(ui::ReadLimits limits) : limits_(limits) {}
@@ -57,7 +59,7 @@ public:
         return ui::ClipboardHolder{holder_->id};
     }
 
-    std::optional<QString> ReadOtherProgramsText() override {
+    std::optional<QByteArray> ReadOtherProgramsText() override {
         ++reads;
         partsSent = 0;
         ui::BoundedRead read(limits_);
@@ -65,6 +67,8 @@ public:
             read.Await([] { return false; });
             return std::nullopt;
         }
+        if (holder_->announced > 0 && !read.Fits(holder_->announced))
+            return std::nullopt;
         QByteArray text;
         bool cut = false;
         QTimer sender;
@@ -81,7 +85,7 @@ public:
             if (!read.Await([&] { return cut || partsSent > seen; }) || cut)
                 return std::nullopt;
         }
-        return QString::fromUtf8(text);
+        return text;
     }
 
 private:

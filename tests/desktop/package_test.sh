@@ -15,6 +15,8 @@ set -uo pipefail
 step=$1
 version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
 
+# Installing runs dpkg through sudo where not root: the test's namespace is made so that sudo still works in it.
+hold_options=(--keep-sudo)
 source "$(dirname "$0")/../checks.sh"
 package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
 
@@ -80,11 +82,7 @@ install)
     out=$2 list=$3
     deb=$(package "$out")
     require "the built package is there" not_empty "$deb"
-    if [ "$(id -u)" -eq 0 ]; then
-        as_root=()
-    elif sudo -n true 2>/dev/null; then
-        as_root=(sudo -n)
-    else
+    if ! root_available; then
         echo "SKIPPED: installing the package needs root or sudo without a password (sudo -v first)"
         exit 77
     fi
@@ -92,11 +90,14 @@ install)
         echo "SKIPPED: kestrilo is installed on this machine; the test would replace it and then remove it"
         exit 77
     fi
-    trap '"${as_root[@]}" dpkg --purge kestrilo >/dev/null 2>&1' EXIT
+    # apt waits for the package manager while another holds it (another test run, a desktop's updates); dpkg fails.
+    # Its sandbox user may not reach a build folder in the user's home: the file is read as root.
+    apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600
+        -o APT::Sandbox::User=root)
+    trap '"${apt_get[@]}" purge -y kestrilo >/dev/null 2>&1' EXIT
 
     # apt installs what it depends on: a dependency the release cannot give fails here.
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
-        -o DPkg::Lock::Timeout=900 install "$(realpath "$deb")" >"$out/apt-install.log" 2>&1
+    "${apt_get[@]}" install -y --no-install-recommends "$(realpath "$deb")" >"$out/apt-install.log" 2>&1
     require "apt installs the package with what it depends on (apt-install.log)" test "$?" = 0
     mapfile -t expected <"$list"
     require "the list of installed files names some" test "${#expected[@]}" -gt 0
@@ -117,8 +118,8 @@ install)
     check "the package holds nothing else" "" "$(printf '%s\n' "${files[@]}" | grep -vxF -f <(sed 's|^|/usr/|' "$list") |
         grep -vE '^/usr/share/(doc/kestrilo|lintian/overrides)/' | paste -sd ' ')"
 
-    "${as_root[@]}" dpkg --purge kestrilo >"$out/dpkg-purge.log" 2>&1
-    check "dpkg removes the package" "0" "$?"
+    "${apt_get[@]}" purge -y kestrilo >"$out/dpkg-purge.log" 2>&1
+    check "the package is removed" "0" "$?"
     check "dpkg knows it no more" "" "$(dpkg-query -W -f='${Status}' kestrilo 2>/dev/null | grep 'installed')"
     left=()
     for path in "${files[@]}" /usr/share/doc/kestrilo; do

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,20 +22,30 @@ struct LineEndCase {
 
 class CrLfLineEndsTest : public ::testing::TestWithParam<LineEndCase> {};
 
-std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
-    return std::vector<std::string>(views.begin(), views.end());
-}
-
 // A text in a heap block of exactly its size, with no terminating zero after it: the sanitizer build sees any read
 // past its end.
 struct ExactText {
     explicit ExactText(const std::string& text) : size(text.size()), bytes(std::make_unique<char[]>(text.size())) {
         std::copy(text.begin(), text.end(), bytes.get());
     }
-    std::string_view View() const { return {bytes.get(), size}; }
+    std::span<char> Span() const { return {bytes.get(), size}; }
     std::size_t size;
     std::unique_ptr<char[]> bytes;
 };
+
+// The lines pasting the text adds, as the list keeps them: in place, after the lines it holds.
+std::vector<std::string> PastedLines(const std::string& text, LineEnds ends) {
+    const std::string before = "kept";
+    ExactText buffer(before + text);
+    std::vector<std::size_t> lineEnds{before.size()};
+    const std::size_t kept = PastedLinesInPlace(buffer.Span().subspan(before.size()), ends, lineEnds, before.size());
+    EXPECT_EQ(std::string_view(buffer.bytes.get(), before.size()), before);
+    EXPECT_EQ(lineEnds.back(), before.size() + kept);
+    std::vector<std::string> lines;
+    for (std::size_t i = 1; i < lineEnds.size(); ++i)
+        lines.emplace_back(buffer.bytes.get() + lineEnds[i - 1], lineEnds[i] - lineEnds[i - 1]);
+    return lines;
+}
 
 TEST_P(CrLfLineEndsTest, TurnsLoneLfIntoCrLfAndLeavesTheRest) {
     const auto& c = GetParam();
@@ -44,8 +55,8 @@ TEST_P(CrLfLineEndsTest, TurnsLoneLfIntoCrLfAndLeavesTheRest) {
 // The list reads another program's lone LF as the line end it stands for, as it reads that text's CR LF form.
 TEST_P(CrLfLineEndsTest, ListTakesLoneLfAsALineEnd) {
     const auto& c = GetParam();
-    EXPECT_EQ(Strings(PastedLines(ExactText(c.text).View(), LineEnds::OtherProgram)), c.lines);
-    EXPECT_EQ(Strings(PastedLines(ExactText(c.converted).View(), LineEnds::OwnText)), c.lines);
+    EXPECT_EQ(PastedLines(c.text, LineEnds::OtherProgram), c.lines);
+    EXPECT_EQ(PastedLines(c.converted, LineEnds::OwnText), c.lines);
 }
 
 const LineEndCase lineEndCases[] = {

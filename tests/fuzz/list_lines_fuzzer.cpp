@@ -58,6 +58,22 @@ std::string WithoutCrBeforeLf(std::string_view text) {
     return rest;
 }
 
+// The lines pasting the text adds, split in place in a copy of it.
+std::vector<std::string> PastedLines(std::string_view text, engine::LineEnds ends) {
+    std::vector<char> copy(text.begin(), text.end());
+    std::vector<std::size_t> lineEnds;
+    const std::size_t kept = engine::PastedLinesInPlace(copy, ends, lineEnds);
+    FUZZ_CHECK(!lineEnds.empty() && lineEnds.back() == kept && kept <= text.size());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (const std::size_t end : lineEnds) {
+        FUZZ_CHECK(end >= start);
+        lines.emplace_back(copy.data() + start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
 std::size_t LoneLfs(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -74,22 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(line == std::string(text) + " - " + engine::PercentText(engine::PassStrength(text)));
     FUZZ_CHECK(engine::IsScoredLine(line));
     FUZZ_CHECK(engine::LinePassword(line) == text);
+    std::string appended = "kept";
+    engine::AppendScoredLine(appended, text);
+    FUZZ_CHECK(appended == "kept" + line);
 
     FUZZ_CHECK(engine::IsScoredLine(text) == (text.find(Separator) != std::string_view::npos));
     const std::string_view password = engine::LinePassword(text);
     FUZZ_CHECK(password == ExpectedPassword(text));
     FUZZ_CHECK(password.data() == text.data()); // a part of the line itself, from its start
 
-    for (const engine::LineEnds ends : {engine::LineEnds::OwnText, engine::LineEnds::OtherProgram}) {
-        const std::vector<std::string_view> lines = engine::PastedLines(text, ends);
-        const std::vector<std::string> expected = ExpectedLines(text, ends);
-        FUZZ_CHECK(lines.size() == expected.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            FUZZ_CHECK(lines[i] == expected[i]);
-            FUZZ_CHECK(lines[i].data() >= text.data() &&
-                       lines[i].data() + lines[i].size() <= text.data() + text.size());
-        }
-    }
+    for (const engine::LineEnds ends : {engine::LineEnds::OwnText, engine::LineEnds::OtherProgram})
+        FUZZ_CHECK(PastedLines(text, ends) == ExpectedLines(text, ends));
 
     const std::string converted = engine::WithCrLfLineEnds(text);
     FUZZ_CHECK(engine::WithCrLfLineEnds(converted) == converted);
@@ -97,9 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(converted.size() == text.size() + LoneLfs(text));
     FUZZ_CHECK(WithoutCrBeforeLf(converted) == WithoutCrBeforeLf(text));
     // The list takes another program's text as it takes that text with CR LF line ends.
-    const std::vector<std::string_view> own = engine::PastedLines(converted, engine::LineEnds::OwnText);
-    const std::vector<std::string_view> other = engine::PastedLines(text, engine::LineEnds::OtherProgram);
-    FUZZ_CHECK(std::vector<std::string>(own.begin(), own.end()) ==
-               std::vector<std::string>(other.begin(), other.end()));
+    FUZZ_CHECK(PastedLines(converted, engine::LineEnds::OwnText) == PastedLines(text, engine::LineEnds::OtherProgram));
     return 0;
 }

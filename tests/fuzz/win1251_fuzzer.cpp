@@ -2,9 +2,10 @@
 // (iconv's CP1251), in which the one byte without a character, 0x98, stands for the control character U+0098.
 // Any bytes become as many characters, each the code page's, and back the same bytes. Any text (the input read as
 // UTF-16, unpaired surrogates included) becomes a byte for each character, a pair of surrogates being one: the code
-// page's byte where it holds the character, "?" for the rest.
+// page's byte where it holds the character, "?" for the rest. Any bytes read as UTF-8 become what Qt's own reading of
+// them becomes.
 #include "fuzz_check.h"
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <QString>
 
@@ -81,5 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(converted == expected);
     FUZZ_CHECK(converted.size() <= static_cast<std::size_t>(units.size()));
     FUZZ_CHECK(ui::Win1251Visible(units) == ui::FromWin1251(expected));
+
+    // The input as UTF-8, converted without a UTF-16 copy: as Qt reads it, malformed sequences and all.
+    std::string fromUtf8(size, '\0');
+    fromUtf8.resize(ui::Utf8ToWin1251(bytes, fromUtf8.data()));
+    FUZZ_CHECK(fromUtf8 == ui::ToWin1251(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(size))));
+    for (unsigned byte = 0; byte < 256; ++byte)
+        FUZZ_CHECK(ui::Win1251Unicode(static_cast<char>(byte)) == Characters[byte]);
     return 0;
 }

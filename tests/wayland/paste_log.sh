@@ -49,13 +49,18 @@ box_facts() {
 # offers: how many texts the compositor has offered the program on its window's clipboard (Qt's data device).
 offers() { grep -v -- ' -> ' "$OUT/program.log" | grep -- ' wl_data_device[@#][0-9]*\.selection(' | grep -cv 'nil)'; }
 
-read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$app/io"; } # what the program has read so far, pipes among them
+# What the program has read so far, pipes among them; root's to read (the test is held with --keep-sudo).
+read_bytes() { "${as_root[@]}" cat "/proc/$app/io" | awk '/^rchar/ { print $2 }'; }
 copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; } # where wl-copy may keep a copy of its text
 # paste_read_to_bound <n> <paste command...>: the paste from a holder that offers 160 MiB, and sends it fast, ends
 # with the program's n-th error box, having read 128 MiB and no further.
 paste_read_to_bound() {
     local boxes_then=$1 before asked_before read_mib
     shift
+    if ! root_available; then
+        echo "SKIP: the 160 MiB holder: what the program read is root's to count, and sudo asks for a password"
+        return 0
+    fi
     before=$(read_bytes)
     require "the program's reads are counted" not_empty "$before"
     asked_before=$(receives)

@@ -8,6 +8,7 @@
 # Wayland requests and events (WAYLAND_DEBUG), whose times are its own, and how it reads the clipboard.
 #   sway_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
+hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
 source "$(dirname "$0")/../display_session.sh"
 source "$(dirname "$0")/paste_log.sh"
 program=$1

@@ -1,6 +1,6 @@
 # sway for the Wayland tests that need a compositor which offers data-control and drops an ended program's clipboard:
-# sourced after display_session.sh, with program and OUT set. sway refuses to run as root: run as root, the test makes
-# a user of its own for sway and its programs, and removes it at the end.
+# sourced after display_session.sh, with program and OUT set. sway refuses to run as root: run as root, the test runs
+# sway and its programs as a user id of its own, one no account has, so that nothing is added to the system's users.
 test_user=
 as_user=() # runs a command as the user sway runs as, with the session's environment only
 sway=
@@ -9,20 +9,12 @@ sway_cleanup() {
     [ ${#others[@]} -gt 0 ] && kill "${others[@]}" 2>/dev/null
     [ -n "${XDG_RUNTIME_DIR:-}" ] && kill $(keepers) 2>/dev/null
     [ -n "$sway" ] && kill "$sway" 2>/dev/null
-    if [ -n "$test_user" ]; then
-        # Whatever else runs as the test's user, the program's keeper among them.
-        local pids
-        pids=$(pgrep -U "$test_user")
-        [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
-    fi
     x11_cleanup
-    if [ -n "$test_user" ]; then
-        for _ in $(seq 50); do
-            userdel "$test_user" 2>/dev/null && break
-            sleep 0.1
-        done
-    fi
 }
+
+# A user id for this test alone: its namespace's number, unique among the namespaces that exist at once, and far above
+# the ids that accounts get.
+own_user_id() { stat -L -c %i /proc/$$/ns/pid; }
 
 # sway_session_start [ext]: sway as a window on an Xvfb display of the test's own, its X11 backend giving it a seat
 # whose clicks xdotool makes; the program then runs on sway with no X display. With "ext", sway logs its programs'
@@ -33,18 +25,9 @@ sway_session_start() {
     nested_display_start
     trap sway_cleanup EXIT
     if [ "$(id -u)" -eq 0 ]; then
-        name=kestrilo-test-$$
-        # useradd waits for no lock that another test holds: it is tried again.
-        for _ in $(seq 20); do
-            useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$name" \
-                2>"$OUT/useradd.log" && test_user=$name && break
-            sleep 0.5
-        done
-        if [ -z "$test_user" ]; then
-            echo "SKIP: sway refuses to run as root, and no user could be made to run it as: $(cat "$OUT/useradd.log")"
-            exit 77
-        fi
-        chown "$test_user:" "$XDG_RUNTIME_DIR"
+        test_user=$(own_user_id)
+        require "the test has a user id of its own" not_empty "$test_user"
+        chown "$test_user:$test_user" "$XDG_RUNTIME_DIR"
         as_user=(setpriv --reuid="$test_user" --regid="$test_user" --clear-groups)
     fi
     session_env=(env -i "PATH=$PATH" "HOME=$XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" LANG=C.UTF-8)
@@ -52,14 +35,14 @@ sway_session_start() {
     for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
         [ -z "${!name:-}" ] || session_env+=("$name=${!name}")
     done
-    require "the session's folder is its user's" test "$(stat -c %U "$XDG_RUNTIME_DIR")" = "${test_user:-$(id -un)}"
+    require "the session's folder is its user's" test "$(stat -c %u "$XDG_RUNTIME_DIR")" = "${test_user:-$(id -u)}"
 
     # What sway and the program run from lies in the session's folder, which the test's user owns: the build folder
     # may be closed to other users (a clone in a private temporary folder, for one).
     printf '%s\n' 'default_border none' 'default_floating_border none' \
         'for_window [title="^Kestrilo"] floating enable' >"$XDG_RUNTIME_DIR/sway.config"
     cp "$program" "$XDG_RUNTIME_DIR/kestrilo"
-    [ -n "$test_user" ] && chown "$test_user:" "$XDG_RUNTIME_DIR/sway.config" "$XDG_RUNTIME_DIR/kestrilo"
+    [ -n "$test_user" ] && chown "$test_user:$test_user" "$XDG_RUNTIME_DIR/sway.config" "$XDG_RUNTIME_DIR/kestrilo"
     program=$XDG_RUNTIME_DIR/kestrilo
     # The pixman renderer draws without a GPU.
     local sway_debug=()

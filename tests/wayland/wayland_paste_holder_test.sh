@@ -11,6 +11,7 @@
 # the holder, when its menu closed, when the error box came, and the compositor's pings it answered.
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
+hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
 source "$(dirname "$0")/../display_session.sh"
 source "$(dirname "$0")/paste_log.sh"
 program=$1
@@ -163,17 +164,22 @@ while True:
 bursts=$!
 holders+=("$bursts")
 require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T holder_state_of "$slow")" = T
-before=$(read_bytes)
+counted=no
+root_available && counted=yes && before=$(read_bytes)
 paste_in_list
 sleep 0.5
 click_on LengthLbl
 require "the slow holder's paste shows the error box" test "$(wait_for 3 boxes)" = 3
-read_kib=$((($(read_bytes) - before) >> 10))
 read -r waited asked pings unanswered <<<"$(box_facts 3)"
-echo "a slow holder: the error box $waited ms after the menu closed, $read_kib KiB read"
+echo "a slow holder: the error box $waited ms after the menu closed"
 require "the log timed the slow holder's paste" test "$waited" -ge 0
-# More than the compositor's few KiB of events meanwhile.
-require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
+if [ "$counted" = yes ]; then
+    read_kib=$((($(read_bytes) - before) >> 10))
+    # More than the compositor's few KiB of events meanwhile.
+    require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
+else
+    echo "SKIP: how much the slow holder sent: what the program read is root's to count, and sudo asks for a password"
+fi
 check "the slow holder was asked once" 1 "$asked"
 check "a slow holder: the error box within 2.5 s (after $waited ms)" yes \
     "$([ "$waited" -le $((2000 + $(slack 500))) ] && echo yes || echo no)"

@@ -1,9 +1,11 @@
 #include "widgets/contrast_style.h"
 #include "widgets/labeled_edit.h"
+#include "widgets/line_list_model.h"
 #include "widgets/line_painter.h"
 #include "widgets/list_box.h"
 #include "widgets/long_text_caret.h"
 #include "widgets/spin_button.h"
+#include "widgets/win1251.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -228,6 +230,7 @@ void ControlsTest::spinValueIsTheFieldReadAsTheCommandsReadIt_data() {
     QTest::newRow("decimal") << "12" << 12;
     QTest::newRow("hexadecimal after $") << "$10" << 16;
     QTest::newRow("hexadecimal after 0x") << "0x1F" << 31;
+    QTest::newRow("lower-case hexadecimal") << "$ff" << 255;
     QTest::newRow("after leading spaces") << " 12" << 12;
     QTest::newRow("negative") << "-5" << -5;
     QTest::newRow("a trailing space does not convert") << "12 " << 0;
@@ -286,16 +289,32 @@ void ControlsTest::spinFocusMarkStandsOut() {
     QVERIFY2(strongest >= 3, qPrintable(QString::number(strongest)));
 }
 
+namespace {
+
+// Adds the lines at the list's end.
+void AddLines(ui::ListBox& list, const QStringList& lines) {
+    std::vector<std::string> bytes;
+    for (const QString& line : lines)
+        bytes.push_back(ui::ToWin1251(line));
+    list.Lines().Append(bytes);
+}
+
+QString LineText(const ui::ListBox& list, int row) {
+    return list.model()->index(row, 0).data().toString();
+}
+
+} // namespace
+
 void ControlsTest::listKeepsItsOrderAndItsOwnScrollWidth() {
     ui::ListBox list;
     list.resize(217, 71);
     list.show();
-    list.addItems({QStringLiteral("b"), QStringLiteral("a"), QString(300, QLatin1Char('w'))});
+    AddLines(list, {QStringLiteral("b"), QStringLiteral("a"), QString(300, QLatin1Char('w'))});
     QCOMPARE(list.count(), 3);
-    QCOMPARE(list.item(0)->text(), QStringLiteral("b"));
-    QCOMPARE(list.item(1)->text(), QStringLiteral("a"));
+    QCOMPARE(LineText(list, 0), QStringLiteral("b"));
+    QCOMPARE(LineText(list, 1), QStringLiteral("a"));
     QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);
-    QCOMPARE(list.visualItemRect(list.item(1)).height(), ui::ListBox::LineHeight);
+    QCOMPARE(list.visualRect(list.model()->index(1, 0)).height(), ui::ListBox::LineHeight);
     // A long line does not make the list scroll sideways until the width is set.
     QApplication::processEvents();
     QCOMPARE(list.HorizontalExtent(), 0);
@@ -312,7 +331,7 @@ void ControlsTest::listScrollRangeFollowsTheExtentAlone() {
     ui::ListBox list;
     list.resize(217, 71);
     list.show();
-    list.addItems({QStringLiteral("ab"), QString(100000, QLatin1Char('m'))});
+    AddLines(list, {QStringLiteral("ab"), QString(100000, QLatin1Char('m'))});
     list.SetHorizontalExtent(600);
     QApplication::processEvents();
     const int page = list.viewport()->width();
@@ -322,7 +341,7 @@ void ControlsTest::listScrollRangeFollowsTheExtentAlone() {
     list.clear();
     QApplication::processEvents();
     QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
-    list.addItem(QStringLiteral("x"));
+    AddLines(list, {QStringLiteral("x")});
     QApplication::processEvents();
     QCOMPARE(list.horizontalScrollBar()->maximum(), 600 - list.viewport()->width());
 
@@ -338,11 +357,11 @@ void ControlsTest::fitListScrollTakesTheWidestLine() {
     QCOMPARE(list.HorizontalExtent(), 1 + ui::SizingFrameWidth);
 
     const QString widest = QStringLiteral("WWWWWWWW - 100%");
-    list.addItems({QStringLiteral("iiiiiiiiiiiiiiiiiii - 12%"), widest, QStringLiteral("Ж")});
+    AddLines(list, {QStringLiteral("iiiiiiiiiiiiiiiiiii - 12%"), widest, QStringLiteral("Ж")});
     QCOMPARE(list.count(), 3);
     ui::FitListScroll(list);
-    const int width = list.LineWidth(widest);
-    QVERIFY(width > list.LineWidth(list.item(0)->text()));
+    const int width = list.LineWidth(ui::ToWin1251(widest));
+    QVERIFY(width > list.LineWidth(ui::ToWin1251(LineText(list, 0))));
     QCOMPARE(list.HorizontalExtent(), width + ui::SizingFrameWidth);
 }
 
@@ -361,7 +380,7 @@ void ControlsTest::listScrollHandleStandsOut() {
     list.resize(217, 71);
     list.show();
     for (int line = 0; line < 2000; ++line)
-        list.addItem(QString::number(line));
+        AddLines(list, {QString::number(line)});
     QApplication::processEvents();
     QScrollBar* bar = list.verticalScrollBar();
     QVERIFY(bar->isVisible());
@@ -418,7 +437,7 @@ QImage Drawn(const ui::LinePainter& painter, const QString& line, int width, dou
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(Qt::black);
-    painter.Draw(p, QPointF(0, 14), line, left, right);
+    painter.Draw(p, QPointF(0, 14), ui::ToWin1251(line), left, right);
     return image;
 }
 
@@ -436,8 +455,8 @@ void ControlsTest::linePainterDrawsTheWidthItMeasures_data() {
 void ControlsTest::linePainterDrawsTheWidthItMeasures() {
     QFETCH(QString, line);
     const ui::LinePainter painter(QApplication::font());
-    const double width = painter.Width(line);
-    const double lastAdvance = painter.Width(line.right(1));
+    const double width = painter.Width(ui::ToWin1251(line));
+    const double lastAdvance = painter.Width(ui::ToWin1251(line.right(1)));
     const auto [first, last] = InkColumns(Drawn(painter, line, static_cast<int>(width) + 40, 0, width + 40));
     // The last character's ink lies within its advance, which ends at the measured width.
     QVERIFY2(last < width + 1 && last >= width - lastAdvance,
@@ -450,7 +469,7 @@ void ControlsTest::linePainterDrawsAPartAsTheWholeLineShowsIt() {
     QString line;
     for (int i = 0; i < 400; ++i)
         line += QStringLiteral("Wi-%1ЖЮ ").arg(i);
-    const double width = painter.Width(line);
+    const double width = painter.Width(ui::ToWin1251(line));
     const QImage whole = Drawn(painter, line, static_cast<int>(width) + 10, 0, width + 10);
     const QRect part(1200, 0, 300, 20);
     const QImage drawnPart = Drawn(painter, line, static_cast<int>(width) + 10, part.left(), part.right() + 1);

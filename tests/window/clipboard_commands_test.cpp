@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,10 @@ private slots:
 
     void pasteIntoTheList_data();
     void pasteIntoTheList();
+    void pasteKeysInTheList_data();
+    void pasteKeysInTheList();
+    void linesChangedFitTheScrollWidth_data();
+    void linesChangedFitTheScrollWidth();
     void pasteIntoTheFieldAtTheCaret();
     void pasteOutsideTheOwnPasswordModeChangesNothing();
     void refusingClipboard();
@@ -125,11 +130,11 @@ void ClipboardCommandsTest::ownPasswordModeInTheListModeEmptiesTheList() {
     FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
-    w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    AddLines(w.GnrtdList, {QStringLiteral("a"), QStringLiteral("b")});
     w.OwnPass->click();
     QCOMPARE(w.GnrtdList->count(), 0);
     QVERIFY(w.PStrength->isHidden());
-    w.GnrtdList->addItem(QStringLiteral("c"));
+    AddLines(w.GnrtdList, {QStringLiteral("c")});
     w.OwnPass->click();
     QCOMPARE(w.GnrtdList->count(), 0);
 }
@@ -199,15 +204,13 @@ void ClipboardCommandsTest::checkListRatesOnlyUnratedLines() {
     w.CheckBtn->click(); // an empty list: nothing, and no message
     QVERIFY(form.dialogs.shown.isEmpty());
 
-    w.GnrtdList->addItems({QStringLiteral("ab"), QString(), QStringLiteral("ab - 67%"), QStringLiteral("x - y")});
-    w.GnrtdList->SetHorizontalExtent(10);
+    AddLines(w.GnrtdList, {QStringLiteral("ab"), QString(), QStringLiteral("ab - 67%"), QStringLiteral("x - y")});
     w.CheckBtn->click();
     const QStringList rated = {QStringLiteral("ab - 67%"), QString(), QStringLiteral("ab - 67%"),
                                QStringLiteral("x - y")};
     QCOMPARE(form.Lines(), rated);
     w.CheckBtn->click();
     QCOMPARE(form.Lines(), rated);
-    QCOMPARE(w.GnrtdList->HorizontalExtent(), 10); // checking does not refit the scroll width
     QVERIFY(form.dialogs.shown.isEmpty());
 }
 
@@ -216,13 +219,13 @@ void ClipboardCommandsTest::checkedLinesLoseTheirSelectionOnly() {
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
-    w.GnrtdList->addItems({QStringLiteral("ab"), QString(), QStringLiteral("cd - 67%"), QStringLiteral("ef")});
+    AddLines(w.GnrtdList, {QStringLiteral("ab"), QString(), QStringLiteral("cd - 67%"), QStringLiteral("ef")});
     w.N1->trigger();
     QCOMPARE(form.SelectedRows(), (QList<int>{0, 1, 2, 3}));
-    w.GnrtdList->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    w.GnrtdList->selectionModel()->setCurrentIndex(w.GnrtdList->model()->index(3, 0), QItemSelectionModel::NoUpdate);
     w.CheckBtn->click();
     QCOMPARE(form.SelectedRows(), (QList<int>{1, 2}));
-    QCOMPARE(w.GnrtdList->currentRow(), 3);
+    QCOMPARE(w.GnrtdList->currentIndex().row(), 3);
     // Copy then takes only the lines Check left alone.
     w.CopyBtn->click();
     QCOMPARE(ClipboardText(), QStringLiteral("\r\ncd\r\n"));
@@ -260,11 +263,11 @@ void ClipboardCommandsTest::copy() {
     QCOMPARE(!w.GnrtdList->isHidden(), listMode);
     w.GnrtdPass->setText(field);
     w.GnrtdPass->setSelection(0, 1); // the selection in the field does not matter
-    w.GnrtdList->addItems(lines);
+    AddLines(w.GnrtdList, lines);
     for (int row : selected) {
-        QListWidgetItem* item = w.GnrtdList->item(row);
-        QVERIFY2(item, qPrintable(QStringLiteral("line %1 was added").arg(row)));
-        item->setSelected(true);
+        const QModelIndex line = w.GnrtdList->model()->index(row, 0);
+        QVERIFY2(line.isValid(), qPrintable(QStringLiteral("line %1 was added").arg(row)));
+        w.GnrtdList->selectionModel()->select(line, QItemSelectionModel::Select);
     }
     w.N2->trigger();
     QCOMPARE(ClipboardText(), copied);
@@ -290,13 +293,105 @@ void ClipboardCommandsTest::pasteIntoTheList() {
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
-    w.GnrtdList->addItem(QStringLiteral("first"));
-    w.GnrtdList->SetHorizontalExtent(10);
+    AddLines(w.GnrtdList, {QStringLiteral("first")});
     SetClipboardText(clipboard);
     w.N3->trigger();
     QCOMPARE(form.Lines(), QStringList{QStringLiteral("first")} + added);
-    QCOMPARE(w.GnrtdList->HorizontalExtent(), 10);
     QVERIFY(form.dialogs.shown.isEmpty());
+}
+
+void ClipboardCommandsTest::pasteKeysInTheList_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("errors");
+    const QStringList pasted{QStringLiteral("first"), QStringLiteral("ab"), QStringLiteral("cd")};
+    QTest::newRow("Ctrl+V") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << false << pasted << 0;
+    QTest::newRow("Shift+Insert") << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << true << false << pasted << 0;
+    // As the menu, which offers Paste only in the own-password mode: nothing is read, nothing said.
+    QTest::newRow("outside the own-password mode")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << false << false << QStringList{QStringLiteral("first")} << 0;
+    QTest::newRow("a clipboard that does not answer")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << QStringList{QStringLiteral("first")} << 1;
+}
+
+// The paste keys in the list are the menu's Вставить, with its rules and its error.
+void ClipboardCommandsTest::pasteKeysInTheList() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, own);
+    QFETCH(bool, refusing);
+    QFETCH(QStringList, lines);
+    QFETCH(int, errors);
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    if (own)
+        w.OwnPass->click();
+    AddLines(w.GnrtdList, {QStringLiteral("first")});
+    QCOMPARE(w.CheckBtn->isEnabled(), own);
+    SetClipboardText(QStringLiteral("ab\r\ncd"));
+    form.clipboard.refusing = refusing;
+    w.show();
+    w.GnrtdList->setFocus();
+    QTest::keySequence(w.GnrtdList, keys);
+    QCOMPARE(form.Lines(), lines);
+    QCOMPARE(form.dialogs.shown.size(), errors);
+    if (errors > 0)
+        QCOMPARE(form.dialogs.shown.first().text, QStringLiteral("Cannot open clipboard."));
+    QCOMPARE(form.clipboard.openings > 0, own);
+}
+
+void ClipboardCommandsTest::linesChangedFitTheScrollWidth_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("paste after lines") << "paste after lines";
+    QTest::newRow("Check") << "Check";
+    QTest::newRow("Clear") << "Clear";
+    QTest::newRow("leaving the own-password mode") << "own-password box";
+    QTest::newRow("Generate in the single mode") << "Generate in the single mode";
+}
+
+// Every command that changes the list's lines fits its sideways scroll width to them, as Generate does: a pasted or
+// rated line longer than the list can be scrolled to its end.
+void ClipboardCommandsTest::linesChangedFitTheScrollWidth() {
+    QFETCH(QString, command);
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    w.PassList->click();
+    w.OwnPass->click();
+    w.show();
+    const QString longLine(60, QLatin1Char('W'));
+    const int boxWidth = w.GnrtdList->viewport()->width();
+    if (command == QLatin1String("paste after lines")) {
+        AddLines(w.GnrtdList, {longLine + longLine, QStringLiteral("short")});
+        ui::FitListScroll(*w.GnrtdList);
+    }
+    SetClipboardText(QStringLiteral("ab\r\n") + longLine + QStringLiteral("\r\ncd"));
+    w.N3->trigger();
+    QVERIFY2(form.Lines().contains(longLine), "the lines were pasted");
+    QVERIFY2(form.dialogs.shown.isEmpty(), "the paste was not refused");
+    const int pasted = w.GnrtdList->HorizontalExtent();
+    QCOMPARE(pasted, FittedExtent(w.GnrtdList));
+    QVERIFY(pasted > boxWidth);
+
+    if (command == QLatin1String("Check")) {
+        w.CheckBtn->click();
+        QVERIFY2(form.Lines().value(1).startsWith(longLine + QStringLiteral(" - ")), "the long line was rated");
+        QVERIFY(w.GnrtdList->HorizontalExtent() > pasted);
+    } else if (command == QLatin1String("Clear")) {
+        w.N5->trigger();
+    } else if (command == QLatin1String("own-password box")) {
+        w.OwnPass->click();
+    } else if (command == QLatin1String("Generate in the single mode")) {
+        w.OnePass->click();
+        w.GenBtn->click();
+        w.PassList->click();
+    }
+    QApplication::processEvents();
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), FittedExtent(w.GnrtdList));
+    QCOMPARE(w.GnrtdList->horizontalScrollBar()->maximum(),
+             std::max(0, w.GnrtdList->HorizontalExtent() - w.GnrtdList->viewport()->width()));
 }
 
 void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret() {
@@ -584,7 +679,7 @@ void ClipboardCommandsTest::menuItemsEnabled() {
 void ClipboardCommandsTest::selectAllAndClear() {
     FormUnderTest form;
     TMainForm& w = form.window;
-    w.GnrtdList->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    AddLines(w.GnrtdList, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     w.N1->trigger();
     QCOMPARE(form.SelectedRows(), (QList<int>{0, 1, 2}));
 
@@ -598,7 +693,7 @@ void ClipboardCommandsTest::selectAllAndClear() {
 
     w.PassList->click();
     w.GnrtdPass->setText(QStringLiteral("p"));
-    w.GnrtdList->addItem(QStringLiteral("a"));
+    AddLines(w.GnrtdList, {QStringLiteral("a")});
     w.N5->trigger();
     QCOMPARE(w.GnrtdList->count(), 0);
     QVERIFY(w.GnrtdPass->text().isEmpty());

@@ -1,13 +1,15 @@
 #include "engine/list_lines.h"
 #include "widgets/command_error.h"
+#include "widgets/line_list_model.h"
 #include "widgets/str_to_int.h"
+#include "widgets/win1251.h"
 #include "window/dialogs.h"
-#include "window/win1251.h"
 #include "window/win1251_validator.h"
 
 #include <QTest>
 
 #include <iconv.h>
+#include <stdexcept>
 
 // The conversions at the window's border: Windows-1251 text, the number fields' integers, the error box's text and
 // the lines a paste adds to the list.
@@ -29,6 +31,9 @@ private slots:
 
     void pastedLines_data();
     void pastedLines();
+    void rewriteThatFailsLeavesTheLines();
+    void utf8ToWin1251_data();
+    void utf8ToWin1251();
 };
 
 void ConversionTest::everyByteSurvivesTheRoundTrip() {
@@ -184,14 +189,67 @@ void ConversionTest::pastedLines_data() {
     QTest::newRow("empty text adds one empty line") << QByteArray("") << QList<QByteArray>{""};
 }
 
+// The list splits a paste into lines as it converts it into its own buffer, after the lines it holds.
 void ConversionTest::pastedLines() {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, lines);
+    ui::LineListModel model;
+    model.Append({"kept"});
+    model.AppendPasted(QByteArrayView(text), engine::LineEnds::OwnText);
     QList<QByteArray> got;
-    for (std::string_view line :
-         engine::PastedLines(std::string_view(text.constData(), text.size()), engine::LineEnds::OwnText))
-        got.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
-    QCOMPARE(got, lines);
+    for (int row = 0; row < model.Count(); ++row)
+        got.append(QByteArray(model.Line(row).data(), static_cast<qsizetype>(model.Line(row).size())));
+    QCOMPARE(got, QList<QByteArray>{"kept"} + lines);
+    QCOMPARE(model.rowCount(), lines.size() + 1);
+}
+
+// Check's rewrite of the lines either replaces them all or, when it fails half-way, leaves them as they were.
+void ConversionTest::rewriteThatFailsLeavesTheLines() {
+    ui::LineListModel model;
+    model.Append({"ab", "cd", "ef"});
+    int seen = 0;
+    const auto failing = [&](std::string_view line, std::string& lines) {
+        if (++seen == 2)
+            throw std::runtime_error("no room");
+        lines.append(line).append("!");
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, model.RewriteLines(failing));
+    QCOMPARE(seen, 2);
+    QCOMPARE(model.Count(), 3);
+    QVERIFY(model.Line(0) == "ab" && model.Line(1) == "cd" && model.Line(2) == "ef");
+    seen = 10;
+    const std::vector<bool> replaced = model.RewriteLines(failing);
+    QCOMPARE(replaced, std::vector<bool>(3, true));
+    QVERIFY(model.Line(0) == "ab!" && model.Line(2) == "ef!");
+}
+
+void ConversionTest::utf8ToWin1251_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << QByteArray("ab\r\n") << QByteArray("ab\r\n");
+    QTest::newRow("Cyrillic and the euro") << QByteArray("\xD0\x81\xD0\xB6\xE2\x82\xAC") << QByteArray("\xA8\xE6\x88");
+    QTest::newRow("outside the code page, four bytes one character")
+        << QByteArray("\xE4\xB8\xAD\xF0\x9F\x98\x80") << QByteArray("??");
+    QTest::newRow("each byte of a malformed sequence") << QByteArray("\xE2\x82x\xC0\xAF\xED\xA0\x80")
+                                                       << QByteArray("??x??"
+                                                                     "???");
+    QTest::newRow("cut short at the end") << QByteArray("a\xE2\x82") << QByteArray("a??");
+    QTest::newRow("a byte order mark at the start only") << QByteArray("\xEF\xBB\xBF"
+                                                                       "a\xEF\xBB\xBF")
+                                                         << QByteArray("a?");
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+}
+
+// UTF-8 converted without a UTF-16 copy gives what Qt's reading of it gives.
+void ConversionTest::utf8ToWin1251() {
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, bytes);
+    std::string converted(static_cast<std::size_t>(utf8.size()), '\0');
+    converted.resize(
+        ui::Utf8ToWin1251(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), converted.data()));
+    QCOMPARE(QByteArray::fromStdString(converted), bytes);
+    QCOMPARE(converted, ui::ToWin1251(QString::fromUtf8(utf8)));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

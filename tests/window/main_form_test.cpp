@@ -8,10 +8,10 @@
 #include "widgets/labeled_edit.h"
 #include "widgets/list_box.h"
 #include "widgets/spin_button.h"
+#include "widgets/win1251.h"
 #include "window/application_look.h"
 #include "window/application_title.h"
 #include "window/main_form.h"
-#include "window/win1251.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -24,11 +24,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -59,6 +61,8 @@ private slots:
     void everyControlHasAnAccessibleName();
 
     void checkedModeClickedAgainChangesNothing();
+    void singleModeTakesBackItsKeptSize();
+    void scaledByTheScreensDpi();
     void listCoversTheStrengthField();
     void coveredStrengthFieldTakesNoFocus();
 
@@ -452,6 +456,45 @@ void MainFormTest::checkedModeClickedAgainChangesNothing() {
     QVERIFY(!form.window.GnrtdList->isHidden());
 }
 
+// A window manager may round the taller window's size to its own pixels (openbox does at a scale of 1.5); the single
+// mode then takes back the size it had, not that size less the list's growth.
+void MainFormTest::singleModeTakesBackItsKeptSize() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    const DesignedControl window = Designed(QStringLiteral("window"));
+    QVERIFY2(!window.name.isEmpty(), "the window's design has its size");
+    w.PassList->click();
+    QCOMPARE(w.size(), window.list.size());
+    w.setFixedSize(w.width(), w.height() - 1);
+    w.OnePass->click();
+    QCOMPARE(w.size(), window.single.size());
+    QCOMPARE(w.GenBtn->geometry(), Designed(QStringLiteral("GenBtn")).single);
+}
+
+// Where Qt does not scale the window by the screen's density (QT_ENABLE_HIGHDPI_SCALING=0), the window grows by the
+// screen's logical DPI against the design's 96, as Qt's own scaling would grow it: at 144 dpi 497 x 234. The suite
+// runs it at 96 dpi; main_form_at_144_dpi at 144.
+void MainFormTest::scaledByTheScreensDpi() {
+    FormUnderTest form;
+    TMainForm& w = form.window;
+    const QScreen* screen = w.screen();
+    QVERIFY2(screen, "the window has a screen");
+    const double dpi = screen->logicalDotsPerInch();
+    const double scale = dpi / 96;
+    ui::FitWindowFont(w);
+    const DesignedControl window = Designed(QStringLiteral("window"));
+    QVERIFY2(!window.name.isEmpty(), "the window's design has its size");
+    const auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    QCOMPARE(w.size(), QSize(scaled(window.single.width()), scaled(window.single.height())));
+    if (qEnvironmentVariableIsSet("MAIN_FORM_DPI"))
+        QCOMPARE(dpi, qEnvironmentVariable("MAIN_FORM_DPI").toDouble());
+    // The list grows by the scaled growth, and the single mode takes back its size.
+    w.PassList->click();
+    QCOMPARE(w.height(), scaled(window.list.height()));
+    w.OnePass->click();
+    QCOMPARE(w.size(), QSize(scaled(window.single.width()), scaled(window.single.height())));
+}
+
 void MainFormTest::listCoversTheStrengthField() {
     FormUnderTest form;
     TMainForm& w = form.window;
@@ -591,7 +634,7 @@ void MainFormTest::generateWithoutClassesOnlyEmptiesTheOutputs() {
     w.Digits->click();
     w.Words->click();
     w.GnrtdPass->setText(QStringLiteral("old"));
-    w.GnrtdList->addItem(QStringLiteral("old"));
+    AddLines(w.GnrtdList, {QStringLiteral("old")});
     w.GenBtn->click();
     QVERIFY(w.GnrtdPass->text().isEmpty());
     QCOMPARE(w.GnrtdList->count(), 0);
@@ -629,7 +672,7 @@ void MainFormTest::generateFromEmptyOwnAlphabetStops() {
 void MainFormTest::generateList_data() {
     QTest::addColumn<QString>("countText");
     QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<bool>("counted");
     QTest::newRow("three") << "3" << 3 << true;
     QTest::newRow("zero") << "0" << 0 << true;
     QTest::newRow("negative") << "-2" << 0 << true;
@@ -639,30 +682,31 @@ void MainFormTest::generateList_data() {
 void MainFormTest::generateList() {
     QFETCH(QString, countText);
     QFETCH(int, lines);
-    QFETCH(bool, fitted);
+    QFETCH(bool, counted);
     FormUnderTest form;
     TMainForm& w = form.window;
     form.window.PassList->click();
     w.PassLength->setText(QStringLiteral("12"));
     w.PassCount->setText(countText);
     w.GnrtdPass->setText(QStringLiteral("old"));
-    w.GnrtdList->addItem(QStringLiteral("old"));
+    AddLines(w.GnrtdList, {QStringLiteral("old")});
     w.GenBtn->click();
 
     QCOMPARE(w.GnrtdList->count(), lines);
     const QRegularExpression scored(QStringLiteral("^([a-z0-9]{12}) - (\\d{1,3})%$"));
     int widest = 0;
     for (int row = 0; row < lines; ++row) {
-        const QString line = w.GnrtdList->item(row)->text();
+        const QString line = LineText(w.GnrtdList, row);
         const QRegularExpressionMatch match = scored.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
         QCOMPARE(match.captured(2) + QLatin1Char('%'),
                  QString::fromStdString(engine::PercentText(engine::PassStrength(ui::ToWin1251(match.captured(1))))));
-        widest = std::max(widest, w.GnrtdList->LineWidth(line));
+        widest = std::max(widest, w.GnrtdList->LineWidth(ui::ToWin1251(line)));
     }
     QVERIFY(w.GnrtdPass->text().isEmpty());
-    QCOMPARE(w.GnrtdList->HorizontalExtent(), fitted ? std::max(widest, 1) + ui::SizingFrameWidth : 0);
-    QCOMPARE(form.dialogs.shown.size(), fitted ? 0 : 1);
+    // Also a count that stops the command leaves the emptied list's width fitted.
+    QCOMPARE(w.GnrtdList->HorizontalExtent(), std::max(widest, 1) + ui::SizingFrameWidth);
+    QCOMPARE(form.dialogs.shown.size(), counted ? 0 : 1);
 }
 
 void MainFormTest::generateLeavesTheOwnPasswordMode() {
@@ -790,7 +834,7 @@ void MainFormTest::generateLongListOnSeveralThreads() {
     QCOMPARE(alphabet.size(), 89);
     const QRegularExpression scored(QStringLiteral("^(.{255}) - (\\d{1,3})%$"));
     for (int row = 0; row < w.GnrtdList->count(); ++row) {
-        const QString line = w.GnrtdList->item(row)->text();
+        const QString line = LineText(w.GnrtdList, row);
         const QRegularExpressionMatch match = scored.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
         QVERIFY2(OnlyFrom(match.captured(1), alphabet), qPrintable(line));

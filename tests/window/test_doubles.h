@@ -51,7 +51,7 @@ public:
         ++state_.openings;
         return !state_.refusing;
     }
-    std::optional<QString> ReadOtherProgramsText() override { return std::nullopt; }
+    std::optional<QByteArray> ReadOtherProgramsText() override { return std::nullopt; }
     bool WriteSecretText(const QString& text) override {
         ++state_.openings;
         return !state_.refusing && ui::QtClipboardBackend::WriteSecretText(text);

@@ -30,12 +30,7 @@ rm -rf "$HOME"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 
 launcher= listener= orca=
-speech_dispatchers() { # the speech servers Orca started for this test's display
-    local pid
-    for pid in $(pgrep -x speech-dispatc); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF -- "DISPLAY=$DISPLAY" && echo "$pid"
-    done
-}
+speech_dispatchers() { pgrep -x speech-dispatc; } # the speech servers Orca started: the test's namespace's only
 a11y_cleanup() {
     local pid
     [ -n "$listener" ] && kill "$listener" 2>/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The system clipboard as a person relies on it, on the real program under Xvfb with no clipboard manager: a copy
-# outlives the program until another program replaces it, and only then; copies are marked as secrets for clipboard
+# The system clipboard as a person relies on it, on the real program under Xvfb with no clipboard manager: a copy,
+# Cyrillic and all, outlives the program until another program replaces it, and only then, kept by a process in a
+# session of its own, which the terminal's closing does not end; copies are marked as secrets for clipboard
 # histories; a paste from a program that does not answer gives up within 2 s with the error box and changes nothing;
 # and the program never writes a core file.
 set -uo pipefail
@@ -20,17 +21,37 @@ copy_password() { # copy_password <length>: generates a password of that length 
     password=$(clipboard)
     require "copy: the password is on the clipboard" test "${#password}" = "$1"
 }
+session_of() { # session_of <pid>: the id of the process's session, read from /proc
+    local stat session
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return
+    read -r _ _ _ session _ <<<"${stat##*) }" # after the name: state, parent, process group, session
+    echo "$session"
+}
 
 check "no core files: the program's limit is 0" "0 0" \
     "$(awk '/^Max core file size/ { print $5, $6 }' "/proc/$app/limits")"
 
 # A password copied in the single mode is still there after Выход, served by a keeper, which ends as soon as
-# another program takes the clipboard.
+# another program takes the clipboard. The one left there is an own password of Cyrillic letters and the euro sign,
+# which the window's Windows-1251 holds, and the keeper has it whole.
 copy_password 12
-check "copy: offered as a secret to clipboard histories" secret \
-    "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
+offered_secret() { xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null; }
+check "copy: offered as a secret to clipboard histories" secret "$(offered_secret)"
 check "copy: the secret hint among the offered types" 1 \
     "$(xclip -o -selection clipboard -t TARGETS | grep -cx x-kde-passwordManagerHint)"
+click_on OwnPass
+password='Ёжик€Пароль'
+# Pasted into the field, not typed: xdotool types a character its keyboard map lacks by changing the map for it, which
+# a busy machine's window may read after the key.
+printf %s "$password" | xclip -i -selection clipboard
+require "copy: another program holds the Cyrillic password" test "$(wait_for "$password" clipboard)" = "$password"
+click_on GnrtdPass && keys ctrl+a ctrl+v
+click_on CopyBtn
+require "copy: the Cyrillic own password is on the clipboard, the program's copy" test \
+    "$(wait_for secret offered_secret)" = secret
+check "copy: the Cyrillic own password is what the clipboard holds" "$password" "$(clipboard)"
+program_session=$(session_of "$app")
+require "the program's session is read" not_empty "$program_session"
 before=$(keepers)
 exit_program
 check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
@@ -38,6 +59,7 @@ check "after Выход: still a secret" secret \
     "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)"
 keeper=$(new_keeper "$before")
 require "a keeper serves it" not_empty "$keeper"
+check "the keeper has a session of its own, not the program's ($program_session)" "$keeper" "$(session_of "$keeper")"
 named=$(tr '\0' '\n' <"/proc/$keeper/cmdline" | grep -cx -e --keep-clipboard)
 check "the keeper's command line names it and does not hold the password" "1 0" \
     "$named $(grep -caF -- "$password" "/proc/$keeper/cmdline")"

@@ -6,8 +6,13 @@
 # quarters of the text, far from the few kilobytes the keeper reads from other files as it starts, so that what it read
 # tells a part of the text from the whole.
 set -uo pipefail
+hold_options=(--keep-sudo)
 source "$(dirname "$0")/../display_session.sh"
 program=$1 X11_TOOLS=$2 OUT=$3
+if ! root_available; then
+    echo "SKIP: what the keeper read is root's to count, and sudo asks for a password (sudo -v first)"
+    exit 77
+fi
 x11_start_display # the program is started in each round
 
 list_bytes=$((9999 * (255 + 2)))
@@ -35,7 +40,9 @@ program_stopped() {
     done
     return 1
 }
-read_bytes() { sed -n 's/^rchar: //p' "/proc/$keeper/io" 2>/dev/null; } # all the keeper has read, from any file
+# All the keeper has read, from any file: root's to read, as the keeper makes itself unreadable to the user's other
+# processes (the test is held with --keep-sudo, so that sudo works in its namespace).
+read_bytes() { "${as_root[@]}" cat "/proc/$keeper/io" 2>/dev/null | sed -n 's/^rchar: //p'; }
 # Whether the keeper has read at least the given bytes within 20 s; sets keeper_read.
 keeper_read_at_least() {
     local deadline=$((SECONDS + 20))

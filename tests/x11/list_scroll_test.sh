@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The list of passwords under real input: after a list wider than the box is emptied, in every way a person can
-# empty it, the window answers and rests idle; and a generated list scrolls sideways exactly far enough to show the
-# end of its widest line.
+# empty it, the window answers and rests idle; a generated list, and a pasted one that Check rated, scroll sideways
+# exactly far enough to show the end of its widest line; and the paste keys paste into the list.
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
@@ -85,7 +85,6 @@ check_rests "a pasted line wider than the box"
 viewport_right=327
 widest_line_end_gap() { # widest_line_end_gap <name>: the blank columns right of the lines' ink, scrolled fully right
     local ink
-    generate
     # The sideways scroll bar's track held down just left of its right arrow: it pages right to the end.
     control_at GnrtdList 199 62
     xdotool mousemove --window "$window" "$px" "$py" mousedown 1
@@ -102,15 +101,44 @@ check_line_end() { # check_line_end <name> <gap>
 }
 
 type_into PassLength 255
+generate
 check_line_end "default alphabet, 255 characters" "$(widest_line_end_gap default)"
 click_on DictRedact
 for letter in m i W; do
     type_into Dict "$letter"
     keys ctrl+a ctrl+c
     require "the own alphabet is \"$letter\"" test "$(wait_for "$letter" clipboard)" = "$letter"
+    generate
     check_line_end "own alphabet \"$letter\", 255 characters" "$(widest_line_end_gap "own_$letter")"
 done
 check_rests "wide lists scrolled to their end"
+
+# The paste keys in the own-password list: Ctrl+V and Shift+Insert paste as the menu does. A pasted line wider than
+# the box, once Check has given it its percent, scrolls as far as that percent reaches, as a generated list does.
+click_on OwnPass
+pasted=$(printf 'ab\n%s' "$(printf 'Wm3$%.0s' $(seq 9))")
+printf '%s' "$pasted" | xclip -i -selection clipboard
+require "the clipboard holds the passwords to paste" test "$(wait_for "$pasted" clipboard)" = "$pasted"
+click_on GnrtdList
+keys ctrl+v
+sleep 0.3
+check_line_end "pasted lines" "$(widest_line_end_gap pasted)"
+list_lines
+check "Ctrl+V in the list pastes the clipboard's two lines" 2 "$lines"
+printf '%s' "$pasted" | xclip -i -selection clipboard
+require "the clipboard holds them again" test "$(wait_for "$pasted" clipboard)" = "$pasted"
+click_on GnrtdList
+keys shift+Insert
+list_lines
+check "Shift+Insert in the list pastes them once more" 4 "$lines"
+click_on CheckBtn
+check_line_end "a pasted line rated by Проверить" "$(widest_line_end_gap checked)"
+# Scrolled to the end both times, the long line's row (the second, unselected both times) shows its percent only
+# where Check widened the range; else the same characters as before, but for a pixel or two of the " - " after them.
+rated_row=$("$X11_TOOLS/png_same" "$OUT/pasted.png" "$OUT/checked.png" 113 116 "$viewport_right" 127)
+check "Проверить widened the list's sideways scroll range (the row's pixels: $rated_row)" yes \
+    "$([[ $rated_row == differ* ]] && [ "${rated_row#differ }" -gt 20 ] && echo yes || echo no)"
+check_rests "a rated list scrolled to its end"
 
 click_on ExitBtn
 check "exit ends the program" "gone" "$(wait_for gone program_state)"

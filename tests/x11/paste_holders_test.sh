@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Pastes from clipboard holders that are unusual or hostile, on the real program under Xvfb: one that offers its text
-# only as text/plain;charset=utf-8 is pasted from; one that sends its text in parts too slowly, or without end, or
-# without end and fast, is given up within the paste's bounds (2 s without a part, 10 s in all, 128 MiB), reported as
-# "Cannot open clipboard." in the error box or, for a field's own paste key, silently; nothing is pasted, the window
-# then works as before, and the memory the paste took goes back.
+# only as text/plain;charset=utf-8, and one that offers it as UTF8_STRING and STRING, are pasted from whole; one that
+# announces more than 128 MiB is refused before it sends anything; one that sends its text in parts too slowly, or
+# without end, or without end and fast, is given up within the paste's bounds (2 s without a part, 10 s in all,
+# 128 MiB), reported as "Cannot open clipboard." in the error box or, for a field's own paste key, silently; nothing is
+# pasted, the window then works as before, and the memory the paste took goes back.
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
@@ -14,7 +15,7 @@ holder_cleanup() {
     x11_cleanup
 }
 trap holder_cleanup EXIT
-# start_holder <target> <text> <repeats> <pause-ms> <parts>: x11_clipboard_holder takes the clipboard; sets holder
+# start_holder <targets> <text> <repeats> <pause-ms> <parts>: x11_clipboard_holder takes the clipboard; sets holder
 start_holder() {
     "$X11_TOOLS/x11_clipboard_holder" "$@" >"$OUT/holder.out" 2>&1 &
     holder=$!
@@ -35,16 +36,24 @@ click_on OwnPass
 click_on PassList
 require "the list mode is shown" window_sized list
 
-# A holder that offers its text under the MIME name alone, as some toolkits' programs do.
-start_holder 'text/plain;charset=utf-8' 'плюс ab' 1 0 1
-require "the holder offers that target alone" test "$(xclip -o -selection clipboard -t TARGETS | sort | tr '\n' ' ')" \
-    = "TARGETS text/plain;charset=utf-8 "
-context_menu GnrtdList "${paste_in_list[@]}"
-copy_list
-expected=$(printf 'плюс ab\r\n' | shown)
-check "a holder offering text/plain;charset=utf-8 alone: its text is pasted" "$expected" \
-    "$(wait_for "$expected" clipboard_shown)"
-stop_holder
+# Holders whose text is pasted whole, each into the emptied list: one that offers it under the MIME name alone, as
+# some toolkits' programs do; one that offers it as UTF8_STRING and as STRING, as every Qt and GTK program does, where
+# STRING, Latin-1, has "?" for each Cyrillic letter and the euro sign.
+holder_targets=('text/plain;charset=utf-8' 'UTF8_STRING,STRING')
+holder_texts=('плюс ab' 'Ключ € ab')
+for row in "${!holder_targets[@]}"; do
+    targets=${holder_targets[row]}
+    context_menu GnrtdList Up Return # Очистить
+    start_holder "$targets" "${holder_texts[row]}" 1 0 1
+    offered=$({ echo TARGETS && tr , '\n' <<<"$targets"; } | sort | tr '\n' ' ')
+    require "the holder offers $targets alone" test "$(xclip -o -selection clipboard -t TARGETS | sort | tr '\n' ' ')" \
+        = "$offered"
+    context_menu GnrtdList "${paste_in_list[@]}"
+    copy_list
+    expected=$(printf '%s\r\n' "${holder_texts[row]}" | shown)
+    check "a holder offering $targets: its text is pasted" "$expected" "$(wait_for "$expected" clipboard_shown)"
+    stop_holder
+done
 
 # seconds_until <seconds> <command...>: runs the command every 0.1 s until it succeeds, for up to the given seconds;
 # prints how long that took in ms, or "none".
@@ -87,6 +96,18 @@ stop_holder
 copy_list
 expected=$(printf 'before\r\n' | shown)
 check "the slow holder's paste added no line" "$expected" "$(wait_for "$expected" clipboard_shown)"
+
+# The menu's Вставить from a holder that announces 160 MiB (40 parts of 4 MiB): refused at once with the error box,
+# before it takes a single part; no line added.
+start_holder UTF8_STRING x 4194304 0 40
+context_menu GnrtdList "${paste_in_list[@]}"
+require "the paste is under way" test "$(wait_for 1 grep -c sending "$OUT/holder.out")" = 1
+require "the error box is shown" test "$(seconds_until 20 error_box_shown)" != none
+check "a holder announcing 160 MiB: the paste took none of its parts" 0 "$(grep -c taken "$OUT/holder.out")"
+keys Return
+stop_holder
+copy_list
+check "the 160 MiB holder's paste added no line" "$expected" "$(wait_for "$expected" clipboard_shown)"
 
 # The field's own paste key from a holder that sends 4 MiB parts without end and at once: given up at 128 MiB,
 # silently; the memory the program took meanwhile stays within four times that, and goes back. A Копировать clicked

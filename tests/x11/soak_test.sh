@@ -29,6 +29,7 @@
 #   changes the keyboard map twice for every character the map lacks.
 set -uo pipefail
 export LC_ALL=C.UTF-8 # texts are cut into characters, and xdotool types them, in UTF-8
+source "$(dirname "$0")/../display_session.sh"
 program=$1
 X11_TOOLS=$2
 OUT=$3
@@ -50,7 +51,6 @@ while [ $# -gt 0 ]; do
     esac
     shift 2
 done
-source "$(dirname "$0")/../display_session.sh"
 
 [ -n "$seed" ] || seed=$(((RANDOM << 15 | RANDOM) % 1000000))
 RANDOM=$seed

@@ -1,44 +1,78 @@
 // Holds the X clipboard on the display given by DISPLAY and serves it the way the real-window tests need, slow,
-// endless or with one target only:
-//   x11_clipboard_holder <target> <text> <repeats> <pause-ms> <parts>
-// offers the clipboard as <target> alone (besides TARGETS). Each part is <text> repeated <repeats> times. A single
-// part up to 64 KiB is given at once; otherwise the parts come one by one (INCR), each <pause-ms> after the reader
-// took the one before, and <parts> 0 never ends. Prints "ready" once it holds the clipboard and "sending" when it
-// starts to send parts, and ends when another program takes it. Exit status 0, or 2 on a usage or display error.
+// endless or with unusual targets:
+//   x11_clipboard_holder <targets> <text> <repeats> <pause-ms> <parts>
+// offers the clipboard as the comma-separated <targets> alone (besides TARGETS): STRING with the text in Latin-1, "?"
+// for each character Latin-1 lacks, as Qt and GTK programs give it; any other with the text as given. Each part is
+// the text repeated <repeats> times. A single part up to 64 KiB is given at once; otherwise the parts come one by one
+// (INCR), each <pause-ms> after the reader took the one before, and <parts> 0 never ends. Prints "ready" once it
+// holds the clipboard, "sending" when it starts to send parts and "taken" each time the reader takes one, and ends
+// when another program takes it. Exit status 0, or 2 on a usage or display error.
 #include "x11_display.h"
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A target the clipboard is offered as, with its part.
+struct Offer {
+    xcb_atom_t target;
+    std::string part;
+};
+
 // One reader's transfer in parts.
 struct Transfer {
     xcb_window_t requestor = XCB_WINDOW_NONE;
     xcb_atom_t property = XCB_ATOM_NONE;
+    const Offer* offer = nullptr;
     long sent = 0;
     bool taken = false; // the reader has deleted the property: the next part may follow after the pause
     Clock::time_point due;
 };
 
+// UTF-8 text in Latin-1: only U+0080 to U+00FF have a lead byte of C2 or C3; any other non-ASCII character is "?".
+std::string Latin1(const std::string& utf8) {
+    std::string latin1;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i++]);
+        if (lead < 0x80) {
+            latin1 += static_cast<char>(lead);
+            continue;
+        }
+        const auto next = i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : 0;
+        latin1 += (lead == 0xC2 || lead == 0xC3) ? static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F)) : '?';
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return latin1;
+}
+
+std::string Repeated(const std::string& text, long repeats) {
+    std::string part;
+    for (; repeats > 0; --repeats)
+        part += text;
+    return part;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <target> <text> <repeats> <pause-ms> <parts>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <targets> <text> <repeats> <pause-ms> <parts>\n", argv[0]);
         return 2;
     }
-    const std::string targetName = argv[1];
-    std::string part;
-    for (long i = std::atol(argv[3]); i > 0; --i)
-        part += argv[2];
+    const std::string targetNames = argv[1];
+    const std::string text = argv[2];
+    const long repeats = std::atol(argv[3]);
     const auto pause = std::chrono::milliseconds(std::atol(argv[4]));
     const long parts = std::atol(argv[5]);
 
@@ -49,7 +83,16 @@ int main(int argc, char* argv[]) {
     const xcb_atom_t clipboard = x11::Atom(connection, "CLIPBOARD");
     const xcb_atom_t targets = x11::Atom(connection, "TARGETS");
     const xcb_atom_t incr = x11::Atom(connection, "INCR");
-    const xcb_atom_t target = x11::Atom(connection, targetName.c_str());
+    std::vector<Offer> offers;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = targetNames.find(',', start);
+        const std::string name = targetNames.substr(start, end - start);
+        offers.push_back(
+            {x11::Atom(connection, name.c_str()), Repeated(name == "STRING" ? Latin1(text) : text, repeats)});
+    }
+    std::vector<xcb_atom_t> offered = {targets};
+    for (const Offer& offer : offers)
+        offered.push_back(offer.target);
 
     const xcb_window_t window = xcb_generate_id(connection);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -81,9 +124,9 @@ int main(int argc, char* argv[]) {
     bool transferring = false;
     const auto sendPart = [&] {
         const bool last = parts > 0 && transfer.sent == parts;
-        const std::string& data = last ? std::string() : part;
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, target, 8,
-                            static_cast<std::uint32_t>(data.size()), data.data());
+        const std::string& data = last ? std::string() : transfer.offer->part;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
+                            transfer.offer->target, 8, static_cast<std::uint32_t>(data.size()), data.data());
         xcb_flush(connection);
         if (last) {
             const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
@@ -112,22 +155,25 @@ int main(int argc, char* argv[]) {
                 notify.selection = request->selection;
                 notify.target = request->target;
                 notify.property = request->property == XCB_ATOM_NONE ? request->target : request->property;
+                const auto found = std::find_if(offers.begin(), offers.end(),
+                                                [&](const Offer& offer) { return offer.target == request->target; });
+                const Offer* offer = found == offers.end() ? nullptr : &*found;
                 if (request->target == targets) {
-                    const xcb_atom_t offered[] = {targets, target};
                     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property,
-                                        XCB_ATOM_ATOM, 32, 2, offered);
-                } else if (request->target == target && parts == 1 && part.size() <= 65536) {
-                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, target,
-                                        8, static_cast<std::uint32_t>(part.size()), part.data());
-                } else if (request->target == target) {
+                                        XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(offered.size()), offered.data());
+                } else if (offer && parts == 1 && offer->part.size() <= 65536) {
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property,
+                                        offer->target, 8, static_cast<std::uint32_t>(offer->part.size()),
+                                        offer->part.data());
+                } else if (offer) {
                     // A reader that gave up never takes its part: a new request starts over.
-                    transfer = Transfer{request->requestor, notify.property, 0, false, Clock::now()};
+                    transfer = Transfer{request->requestor, notify.property, offer, 0, false, Clock::now()};
                     transferring = true;
                     std::printf("sending\n");
                     std::fflush(stdout);
                     const std::uint32_t change = XCB_EVENT_MASK_PROPERTY_CHANGE;
                     xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, &change);
-                    const auto size = static_cast<std::uint32_t>(part.size() * (parts > 0 ? parts : 1));
+                    const auto size = static_cast<std::uint32_t>(offer->part.size() * (parts > 0 ? parts : 1));
                     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, incr,
                                         32, 1, &size);
                 } else {
@@ -143,6 +189,10 @@ int main(int argc, char* argv[]) {
                 if (transferring && change->window == transfer.requestor && change->atom == transfer.property &&
                     change->state == XCB_PROPERTY_DELETE && !transfer.taken) {
                     transfer.taken = true;
+                    if (transfer.sent > 0) {
+                        std::printf("taken\n");
+                        std::fflush(stdout);
+                    }
                     transfer.due = Clock::now() + (transfer.sent == 0 ? std::chrono::milliseconds(0) : pause);
                 }
                 break;

@@ -1,4 +1,4 @@
-#include "window/win1251.h"
+#include "widgets/win1251.h"
 
 #include <array>
 
@@ -54,6 +54,57 @@ std::string ToWin1251(QStringView text) {
         bytes += byte != 0 || unit == 0 ? static_cast<char>(byte) : Unmapped;
     }
     return bytes;
+}
+
+std::size_t Utf8ToWin1251(std::string_view utf8, char* out) {
+    char* const begin = out;
+    // A byte order mark at the start is no character of the text, as QString::fromUtf8 reads it.
+    if (utf8.starts_with("\xEF\xBB\xBF"))
+        utf8.remove_prefix(3);
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = in + utf8.size();
+    const auto continuation = [&](std::ptrdiff_t at) { return at < end - in && (in[at] & 0xC0) == 0x80; };
+    while (in < end) {
+        const unsigned char lead = *in;
+        if (lead < 0x80) {
+            *out++ = static_cast<char>(lead);
+            ++in;
+            continue;
+        }
+        // A sequence's length and the smallest character it may write; 0xC0, 0xC1 and 0xF5 on lead nothing but
+        // overlong or out-of-range characters.
+        int length = 0;
+        char32_t smallest = 0;
+        char32_t character = 0;
+        if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2, smallest = 0x80, character = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3, smallest = 0x800, character = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4, smallest = 0x10000, character = lead & 0x07;
+        }
+        bool whole = length > 0;
+        for (int at = 1; whole && at < length; ++at) {
+            whole = continuation(at);
+            if (whole)
+                character = (character << 6) | (in[at] & 0x3F);
+        }
+        whole = whole && character >= smallest && character <= 0x10FFFF && !(character >= 0xD800 && character < 0xE000);
+        if (!whole) {
+            // As Qt reads it: the lead byte stands for one replacement character, and what follows is read anew.
+            *out++ = Unmapped;
+            ++in;
+            continue;
+        }
+        in += length;
+        const unsigned char byte = character < 0x10000 ? Byte(static_cast<char16_t>(character)) : 0;
+        *out++ = byte != 0 ? static_cast<char>(byte) : Unmapped;
+    }
+    return static_cast<std::size_t>(out - begin);
+}
+
+char16_t Win1251Unicode(char byte) {
+    return Unicode(static_cast<unsigned char>(byte));
 }
 
 QString FromWin1251(std::string_view bytes) {
