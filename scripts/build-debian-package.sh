@@ -199,8 +199,9 @@ build() {
 # in_fresh_root <suite> <packages> <folder> <log>: in a root of the suite that mmdebstrap makes afresh (with the
 # packages besides the build essentials) and throws away, runs <folder>/run.sh as the root's root, with <folder> as
 # /srv/kestrilo; run.sh writes what it keeps to /srv/kestrilo/out, which comes back to <folder>/out, and its exit
-# status to out/status. mmdebstrap's own output goes to <log>. The root has a /dev/shm of its own (mmdebstrap lends it
-# the machine's), so that nothing a run leaves there meets the next.
+# status to out/status. mmdebstrap's own output goes to <log>. The root is a mount point of its own, so that a test's
+# process namespace inside it can set its mounts apart (unshare changes the propagation of "/"), and has a /dev/shm
+# of its own (mmdebstrap lends it the machine's), so that nothing a run leaves there meets the next.
 in_fresh_root() {
     local suite=$1 packages=$2 folder=$3 log=$4 status=0
     as_builder mkdir -p "$folder/out"
@@ -209,10 +210,10 @@ in_fresh_root() {
     as_builder mmdebstrap --variant=buildd "${root_options[@]}" --include="$packages" \
         --customize-hook="copy-in $folder /srv" \
         --customize-hook='mv "$1/srv/'"$(basename "$folder")"'" "$1/srv/kestrilo"' \
-        --customize-hook='mount -t tmpfs -o mode=1777 tmpfs "$1/dev/shm"' \
+        --customize-hook='mount --rbind "$1" "$1" && mount -t tmpfs -o mode=1777 tmpfs "$1/dev/shm"' \
         --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root \
             LANG=C.UTF-8 sh -c "sh /srv/kestrilo/run.sh; echo \$? >/srv/kestrilo/out/status"' \
-        --customize-hook='umount "$1/dev/shm"' \
+        --customize-hook='umount "$1/dev/shm" && umount -l "$1"' \
         --customize-hook="sync-out /srv/kestrilo/out $folder/out" \
         "$suite" /dev/null "$root_source" >"$log" 2>&1 || status=$?
     [ "$status" -eq 0 ] || { tail -n 20 "$log" && return "$status"; }
