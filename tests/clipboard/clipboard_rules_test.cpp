@@ -170,8 +170,8 @@ void ClipboardRulesTest::streamReads_data() {
     QTest::addColumn<Stream>("stream");
     QTest::addColumn<ui::StreamEnd>("end");
     QTest::newRow("a text, then its end") << Stream::TextThenEnd << ui::StreamEnd::Whole;
-    QTest::newRow("always more ready, beyond the whole read's time") << Stream::AlwaysMoreReady
-                                                                      << ui::StreamEnd::Unfinished;
+    QTest::newRow("always more ready, beyond the whole read's time")
+        << Stream::AlwaysMoreReady << ui::StreamEnd::Unfinished;
     QTest::newRow("nothing sent") << Stream::Nothing << ui::StreamEnd::Unfinished;
     QTest::newRow("beyond the bytes") << Stream::BeyondTheBytes << ui::StreamEnd::TooLarge;
     QTest::newRow("failing") << Stream::Failing << ui::StreamEnd::Failed;
