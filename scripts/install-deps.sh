@@ -3,6 +3,7 @@
 # otherwise through sudo.
 #   install-deps.sh run    what building and starting the program needs
 #   install-deps.sh test   that, plus the test and benchmark libraries and the tools the tests drive
+#   install-deps.sh package  what building the Debian package in clean roots of a release and checking it needs
 set -euo pipefail
 
 # The Wayland platform plugin and Qt's own Russian texts are loaded at run time; Wine's Tahoma is the window's font;
@@ -14,20 +15,26 @@ run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts
 # the size steps Qt asks for and holds the display's X resources for the DPI the window is scaled by; sway: a
 # compositor that drops an ended program's clipboard and offers data-control, for the Wayland keeper; jq reads where
 # sway shows the window; mutter and KWin, GNOME's and KDE Plasma's compositors, on which the window and the clipboard
-# are tested as their users meet them; Xfce's clipboard manager,
-# which never answers a request to save); the fonts and the platform theme of the caption tests; the tools that
-# build, check and install the Debian package; the cross compiler and qemu that run the engine's tests for arm64; the
+# are tested as their users meet them; Xfce's clipboard manager, which never answers a request to save); the fonts and
+# the platform theme of the caption tests; the validators of the installed desktop entry and metainfo, dpkg-dev's
+# changelog reader for the package's sources, hardening-check (devscripts) for the build's hardening; the cross
+# compiler and qemu that run the engine's tests for arm64; the
 # accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech
 # server whose dummy output it speaks to, whose debug log shows what would have been heard; clang with its sanitizer
 # and libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's
 # coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13).
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils openbox
     weston sway mutter kwin-wayland jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
-    fontconfig qt6ct
-    build-essential dpkg-dev debhelper file lintian desktop-file-utils appstream man-db
+    fontconfig qt6ct dpkg-dev desktop-file-utils appstream devscripts
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     clang libclang-rt-dev llvm)
+
+# Building the Debian package as Debian's build daemons do and checking it: sbuild in unshare mode (with uidmap's
+# newuidmap) in roots made by mmdebstrap, which test-in-debian-root.sh makes its roots with too; autopkgtest, which
+# runs the package's tests in a fresh root (it also brings the unshare it needs); blhc, which reads the build log's
+# compiler flags; git and xz make the upstream tarball, dpkg-dev the source package.
+package_packages=(sbuild mmdebstrap uidmap autopkgtest blhc git xz-utils dpkg-dev)
 
 # Qt's Wayland client private headers, with the Qt GUI ones they use, where the release ships the first (Debian 13 on,
 # not Debian 12): with them the bounded Wayland paste is built against Qt's own declarations instead of reading Qt's
@@ -41,8 +48,9 @@ release_may_lack=(fonts-wine)
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") why="build and run Kestrilo" ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") why="build and test Kestrilo" ;;
+package) wanted=("${package_packages[@]}") why="build the Debian package in clean roots" optional_packages=() ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
@@ -97,8 +105,28 @@ else
     echo "Installing them needs root, and sudo is not installed. As root, run: apt-get install ${missing[*]}" >&2
     exit 1
 fi
-apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
-if ! "${apt_get[@]}" update || ! optional_known || ! available_known ||
+# Another apt or dpkg at work holds the package manager's lock: apt-get waits for dpkg's itself. apt-get update does
+# not wait for the lock on the package lists, which another update holds (a desktop's unattended upgrades start with
+# one): while one is held (lslocks, as the kernel keeps it), this waits and tries again, for as long.
+lock_wait=900
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o "DPkg::Lock::Timeout=$lock_wait")
+lists_locked() { lslocks --noheadings --output PATH 2>/dev/null | grep -qx /var/lib/apt/lists/lock; }
+update() {
+    local waited=0
+    while :; do
+        if lists_locked; then
+            [ "$waited" -lt "$lock_wait" ] || return 1
+            [ "$waited" -gt 0 ] || echo "Another apt is updating the package lists: waiting for it (up to 15 minutes)."
+            sleep 5
+            waited=$((waited + 5))
+            continue
+        fi
+        "${apt_get[@]}" update && return 0
+        lists_locked || return 1
+    done
+}
+echo "(Should another apt or dpkg be at work, this waits for it, up to 15 minutes, and says so.)"
+if ! update || ! optional_known || ! available_known ||
     { [ ${#missing[@]} -gt 0 ] && ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; }; then
     echo "Could not install the Debian packages needed to $why. As root, run: apt-get install ${missing[*]}" >&2
     exit 1

@@ -35,10 +35,11 @@ bash scripts/install-deps.sh test
 cmake -S . -B "$build" "${configure[@]}"
 cmake --build "$build" --parallel "$(nproc)"
 
-# The package test installs the built .deb with dpkg and removes it: as root, or through sudo without a password.
-# At a terminal, sudo asks once now; otherwise that test is skipped.
+# A few checks read what only root may (the I/O counters of the program and its keeper, which make themselves
+# unreadable to the user's other processes): as root, or through sudo without a password. At a terminal, sudo asks
+# once now; otherwise those checks are skipped, saying so.
 if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null && ! sudo -n true 2>/dev/null && [ -t 0 ]; then
-    echo "The package test installs and removes the built Kestrilo package with dpkg, through sudo:"
+    echo "A few tests read the program's I/O counters, which only root may, through sudo:"
     sudo -v || true
 fi
 # The tests run in parallel, each held in a process namespace of its own; CTest itself runs held too, so that nothing

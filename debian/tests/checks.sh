@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Checks shared by the package's tests, sourced by each: check compares, require checks a step that later checks
 # stand on and stops the test when it did not happen, finish_checks reports and sets the exit status. Everything is
-# printed to stdout: autopkgtest takes any output on stderr for a failure. A copy of tests/checks.sh's words, since
-# autopkgtest runs the package's tests without the source tree, with debian/tests alone.
+# printed to stdout: autopkgtest takes any output on stderr for a failure. A copy of tests/checks.sh's words: the
+# package's tests check the installed program and stand on nothing of the source tree outside debian/tests.
 
 passed=0
 failed=0

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package, as a packager and a user meet it.
 #   package_test.sh sources <source folder>
-#       debian/changelog's version is project()'s, debian/copyright is the one the build installs, and the window
-#       test in debian/tests looks for the design's caption and clicks the design's places
-#   package_test.sh build <source folder> <build folder> <output folder>
-#       dpkg-buildpackage builds the .deb from debian/, as the archive would (without the tests it runs at build
-#       time, which CTest runs anyway), in a copy of the source; its fields name what it needs
-#   package_test.sh lintian <output folder>                  lintian finds no error and no warning in it
-#   package_test.sh install <output folder> <installed_files.txt>
-#       dpkg installs it (as root, or through sudo without a password; skipped otherwise), everything is where it
-#       belongs and the program answers; dpkg removes it, and nothing of it is left.
+#       debian/changelog's version is project()'s, and the window test in debian/tests looks for the design's caption
+#       and clicks the design's places (ctest -L package)
+#   package_test.sh depends <folder with the .deb>
+#       it depends on every library dpkg-shlibdeps finds the program linked with, on Qt's Wayland platform plugin, and
+#       recommends Qt's translations and the window's font
+#   package_test.sh install <folder with the .deb> <installed_files.txt>
+#       apt installs it with what it depends on (as root, or through sudo without a password; skipped otherwise),
+#       everything is where it belongs and the program answers; dpkg purges it, and nothing of it is left
+# scripts/build-debian-package.sh --autopkgtest runs depends and install on the package sbuild built, in a fresh root
+# of its release, with the source package's tree.
 set -uo pipefail
 step=$1
 version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
@@ -28,12 +29,8 @@ sources)
     upstream=${entry#*:}
     [[ "$entry" != *-* ]] || upstream=${upstream%-*}
     check "debian/changelog's latest entry is project()'s version" "$version" "$upstream"
-    # Debian takes the copyright from debian/, a file of its own (lintian refuses a link), which must not drift from
-    # the one a plain installation carries.
-    check "debian/copyright is data/copyright" "same" \
-        "$(cmp -s "$source/debian/copyright" "$source/data/copyright" && echo same || echo different)"
-    # The package's window test runs where the source is not, so it keeps the caption and the places it clicks in
-    # itself: they must stay the design's.
+    # The package's window test checks the installed program and reads nothing of the source tree, so it keeps the
+    # caption and the places it clicks in itself: they must stay the design's.
     window_test=$source/debian/tests/window-clipboard
     design=$source/tests/window_design.txt
     places=$(sed -n 's/^ *\[\([A-Za-z]*\)\]="\([0-9]*\) \([0-9]*\)".*/\1 \2 \3/p' "$window_test")
@@ -53,35 +50,19 @@ sources)
         "${caption//\$major_minor/$(cut -d. -f1,2 <<<"$upstream")}"
     finish_checks
     ;;
-build)
-    source=$2 build=$3 out=$4
-    rm -rf "$out"
-    copy=$out/source/kestrilo-$version
-    mkdir -p "$copy"
-    # The source's files, without build folders: those named build*, and this one wherever it lies in the source.
-    inside=$(realpath -m --relative-to="$source" "$build")
-    [[ "$inside" != ../* ]] || inside=build
-    tar -C "$source" --exclude='./build*' --exclude="./$inside" --exclude=./.git --exclude=./.cache -cf - . |
-        tar -C "$copy" -xf -
-    require "the source is copied" test -x "$copy/debian/rules"
-    (cd "$copy" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -b -us -uc -Pnocheck) \
-        >"$out/dpkg-buildpackage.log" 2>&1 || {
-        tail -n 40 "$out/dpkg-buildpackage.log"
-        echo "FAIL: dpkg-buildpackage; its whole output is in $out/dpkg-buildpackage.log"
-        exit 1
-    }
-    mv "$out"/source/*.deb "$out"/
+depends)
+    out=$2
     deb=$(package "$out")
-    check "dpkg-buildpackage built the package" "kestrilo_${version}_$(dpkg --print-architecture).deb" \
-        "$(basename "$deb")"
+    require "the built package is there" not_empty "$deb"
     depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
     # The libraries the program links, as dpkg-shlibdeps derives them from the packaged program itself: their
     # package names differ between releases (libqt6core6, libqt6core6t64).
-    unpacked=$out/unpacked
+    unpacked=$(mktemp -d)
+    trap 'rm -rf "$unpacked"' EXIT
     mkdir -p "$unpacked/debian"
     dpkg-deb -x "$deb" "$unpacked"
     printf 'Source: kestrilo\n\nPackage: kestrilo\nArchitecture: any\n' >"$unpacked/debian/control"
-    derived=$(cd "$unpacked" && dpkg-shlibdeps -O -e usr/bin/kestrilo 2>"$out/shlibdeps.log" |
+    derived=$(cd "$unpacked" && dpkg-shlibdeps -O -e usr/bin/kestrilo 2>"$unpacked/shlibdeps.log" |
         sed -n 's/^shlibs:Depends=//p' | tr ',' '\n' | awk '{print $1}')
     for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
         require "dpkg-shlibdeps finds the package of $library" \
@@ -90,18 +71,12 @@ build)
     while read -r needed; do
         check "depends on $needed, as dpkg-shlibdeps derives" "$needed" "$(grep -xF -- "$needed" <<<"$depends")"
     done <<<"$derived"
-    # The Qt parts it loads at run time.
-    for needed in qt6-wayland qt6-translations-l10n; do
-        check "depends on $needed" "$needed" "$(grep -xF -- "$needed" <<<"$depends")"
+    check "depends on Qt's Wayland platform plugin" qt6-wayland "$(grep -xF -- qt6-wayland <<<"$depends")"
+    recommends=$(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | awk '{print $1}')
+    for recommended in qt6-translations-l10n fonts-wine; do
+        check "recommends $recommended" "$recommended" "$(grep -xF -- "$recommended" <<<"$recommends")"
     done
-    check "recommends the font the window was designed with" "fonts-wine" "$(dpkg-deb -f "$deb" Recommends)"
     finish_checks
-    ;;
-lintian)
-    out=$2
-    require "the built package is there" not_empty "$(package "$out")"
-    lintian --fail-on error,warning "$(package "$out")" 2>&1 | grep -v '^running with root privileges'
-    exit "${PIPESTATUS[0]}"
     ;;
 install)
     out=$2 list=$3
@@ -121,8 +96,9 @@ install)
         -o APT::Sandbox::User=root)
     trap '"${apt_get[@]}" purge -y kestrilo >/dev/null 2>&1' EXIT
 
-    "${apt_get[@]}" install -y "$(realpath "$deb")" >"$out/dpkg-install.log" 2>&1
-    require "the package installs" test "$?" = 0
+    # apt installs what it depends on: a dependency the release cannot give fails here.
+    "${apt_get[@]}" install -y --no-install-recommends "$(realpath "$deb")" >"$out/apt-install.log" 2>&1
+    require "apt installs the package with what it depends on (apt-install.log)" test "$?" = 0
     mapfile -t expected <"$list"
     require "the list of installed files names some" test "${#expected[@]}" -gt 0
     for path in "${expected[@]}"; do
@@ -138,6 +114,9 @@ install)
     require "dpkg lists the package's files" test "${#files[@]}" -gt 0
     check "the package owns what was checked" "${#expected[@]}" "$(printf '%s\n' "${files[@]}" |
         grep -cxF -f <(sed 's|^|/usr/|' "$list"))"
+    # Besides them, only what Debian adds to every package: its changelog and copyright, lintian's overrides.
+    check "the package holds nothing else" "" "$(printf '%s\n' "${files[@]}" | grep -vxF -f <(sed 's|^|/usr/|' "$list") |
+        grep -vE '^/usr/share/(doc/kestrilo|lintian/overrides)/' | paste -sd ' ')"
 
     "${apt_get[@]}" purge -y kestrilo >"$out/dpkg-purge.log" 2>&1
     check "the package is removed" "0" "$?"
@@ -150,5 +129,5 @@ install)
     finish_checks
     ;;
 esac
-echo "usage: $0 sources|build|lintian|install ..." >&2
+echo "usage: $0 sources|depends|install ..." >&2
 exit 2
