@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <ostream>
 #include <poll.h>
 #include <string>
@@ -79,6 +81,26 @@ TEST_P(DataControlRead, AsksOnlyForAListedFormat) {
     if (row.asked) {
         EXPECT_EQ(text, Password) << "what the holder sent";
     }
+}
+
+// What the compositor offers the clipboard in now, which Qt's own claim to the clipboard may not be: every format its
+// offer lists, none where no program holds the clipboard.
+TEST_P(DataControlRead, ListsTheOfferedFormats) {
+    const ReadCase& row = GetParam();
+    Compositor compositor({row.ext, row.wlr, row.offered, Password});
+    ASSERT_TRUE(compositor.Running());
+    std::optional<std::vector<std::string>> formats =
+        DataControlReader::Formats(Clock::now() + std::chrono::seconds(5));
+
+    const Compositor::Record seen = compositor.Seen();
+    ASSERT_FALSE(seen.devices.empty()) << "the reader made no data-control device";
+    EXPECT_EQ(seen.devices, std::vector<std::string>{row.protocol}) << "the protocol the reader took";
+    ASSERT_TRUE(formats) << "the compositor's answer was not taken";
+    std::vector<std::string> offered = row.offered;
+    std::sort(offered.begin(), offered.end());
+    std::sort(formats->begin(), formats->end());
+    EXPECT_EQ(*formats, offered);
+    EXPECT_TRUE(seen.receives.empty()) << "the holder was asked for its text";
 }
 
 const ReadCase ReadCases[] = {
