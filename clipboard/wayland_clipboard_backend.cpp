@@ -165,36 +165,14 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 
     QByteArray bytes;
-    bool ended = false;
-    bool cut = false;
-    {
-        QSocketNotifier readable(pipe_, QSocketNotifier::Read);
-        QObject::connect(&readable, &QSocketNotifier::activated, &readable, [&] {
-            char part[65536];
-            while (!ended && !cut) {
-                const ssize_t count = ::read(pipe_, part, sizeof part);
-                if (count > 0) {
-                    cut = !read.Append(bytes, QByteArrayView(part, count));
-                    continue;
-                }
-                if (count < 0 && errno == EINTR)
-                    continue;
-                if (count < 0 && errno == EAGAIN)
-                    return;
-                // The holder closes its end once it has sent everything; anything else ends the read unfinished.
-                ended = count == 0;
-                cut = !ended;
-            }
-            read.Wake();
-        });
-        read.Await([&] { return ended || cut; });
-    }
-    if (ended && !cut) {
+    const StreamEnd end = read.ReadStream(pipe_, bytes);
+    if (end == StreamEnd::Whole) {
         Close();
         return DecodeText(*chosen, bytes);
     }
-    // A holder cut short for its size has answered, and rests as a silent one does: it is sent nothing more.
-    if (cut) {
+    // A holder cut short for its size, or whose stream failed, has answered, and rests as a silent one does: it is
+    // sent nothing more.
+    if (end == StreamEnd::TooLarge || end == StreamEnd::Failed) {
         Close();
         return std::nullopt;
     }

@@ -102,6 +102,7 @@ if [ ! -e "$made" ]; then
         fi
         rm -rf --one-file-system "$root"
     fi
+    mkdir -p "$roots"
     root_mmdebstrap_arguments
     echo "Making a Debian $suite root in $root with mmdebstrap from $mirror"
     # dpkg skips its syncs there: the root holds nothing that must survive a power cut (one left half-made is made

@@ -43,6 +43,12 @@ if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null && ! sudo -n true 2>/dev/n
     sudo -v || true
 fi
 # The tests run in parallel, each held in a process namespace of its own; CTest itself runs held too, so that nothing
-# the run started outlives it: what is left is named, ended, and fails the command.
-exec tests/process_holder.py --keep-sudo --runner -- \
-    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${selection[@]}"
+# the run started outlives it: what is left is named, ended, and fails the command. The tests skipped are named at the
+# end with the reason each gave.
+results=$PWD/$build/Testing/results.xml
+rm -f "$results"
+status=0
+tests/process_holder.py --keep-sudo --runner -- ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
+    --output-junit "$results" "${selection[@]}" || status=$?
+tests/skipped_tests.py "$results"
+exit "$status"

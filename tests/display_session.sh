@@ -77,6 +77,8 @@ x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
     xvfb=$!
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
+    # What the programs cache (Mesa's shaders, fontconfig's) stays in the test's folder, out of the user's home.
+    export XDG_CACHE_HOME=$OUT/cache
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     trap x11_cleanup EXIT
     for _ in $(seq 100); do

@@ -40,7 +40,9 @@ desktop_session_start() {
     nested_display_start
     trap compositor_cleanup EXIT
     export XDG_SESSION_TYPE=wayland HOME=$XDG_RUNTIME_DIR
-    # A session bus of the test's own, which mutter and KWin need, written out once it listens.
+    # A session bus of the test's own, which mutter and KWin need, written out once it listens; an earlier run's
+    # address goes first, which the check below would otherwise read before the bus has opened the file.
+    rm -f "$OUT/bus.address"
     dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
         3>"$OUT/bus.address" >"$OUT/bus.log" 2>&1 &
     session_bus=$!
