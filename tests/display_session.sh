@@ -6,6 +6,10 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/controls.sh"
+# The readers of what the session shows, each with its own test.
+keymap=$(dirname "${BASH_SOURCE[0]}")/keymap.py
+protocol_log=$(dirname "${BASH_SOURCE[0]}")/wayland/protocol_log.py
+weston_scene=$(dirname "${BASH_SOURCE[0]}")/wayland/weston_scene.py
 
 # Which display the program runs on, which decides how the hooks below (click, keys, window_mode, window_size,
 # clipboard) reach it: x11, the program on the Xvfb display itself; weston or sway, the program on a compositor that
@@ -171,15 +175,12 @@ click() {
     sleep 0.3
 }
 # Whether the program logs its Wayland events (WAYLAND_DEBUG), and whether the last pointer event in that log put the
-# pointer on one of its windows. libwayland names objects name@id or name#id, as its release does.
-logs_protocol() { [[ $session == @(weston|mutter|kwin) ]] && grep -qE ' wl_pointer[@#][0-9]+\.|get_pointer\(' "$OUT/program.log" 2>/dev/null; }
+# pointer on one of its windows.
+logs_protocol() { [[ $session == @(weston|mutter|kwin) ]] && "$protocol_log" logs-pointer "$OUT/program.log"; }
+pointer_on_program() { "$protocol_log" pointer-on "$OUT/program.log"; }
 # pointer_reached <x> <y>: whether the program has been told that the pointer is at that point of its window; a
 # session that cannot tell takes it for so.
 pointer_reached() { :; }
-pointer_on_program() {
-    awk '/ wl_pointer[@#][0-9]+\.enter\(/ { on = 1 } / wl_pointer[@#][0-9]+\.leave\(/ { on = 0 } END { exit !on }' \
-        "$OUT/program.log"
-}
 
 # window_mode: sets list_mode from the window's height on X11, nearer the list mode's than the single mode's; on a
 # compositor the test sets it as it switches.
@@ -208,56 +209,29 @@ click_on() {
     click "$px" "$py" "$button"
 }
 
-# xdotool presses a key given by its name together with the modifiers of an entry of the key's type that reaches the
-# name's level. The function keys' type in xkeyboard-config 2.48 (Debian testing) lists Alt, kept for the program, as
-# reaching their first level, so xdotool 3.20160805 holds Alt around every function key: Shift+F10 came as
-# Shift+Alt+F10. A function key is therefore pressed by its keycode, which xdotool presses as it is, with only the
-# modifiers named before it.
-function_key_codes= # "name code" lines of the display's function keys, read from its keymap at the first one pressed
-pressed_keys=()
-by_keycode_where_function_key() { # by_keycode_where_function_key <key...>: pressed_keys, the keys with each function
-    # key's name replaced by its keycode
-    local key name code
-    pressed_keys=()
-    for key in "$@"; do
-        name=${key##*+}
-        if [[ $name =~ ^F[0-9]+$ ]]; then
-            [ -n "$function_key_codes" ] || function_key_codes=$(xkbcomp -xkb "${x_display:-$DISPLAY}" - 2>/dev/null |
-                awk '
-                /^[ \t]*<[^>]+>[ \t]*=[ \t]*[0-9]+;/ { code[$1] = $3 + 0 }
-                /^[ \t]*key[ \t]+</ { key = $2 }
-                key != "" && /\[/ {
-                    first = $0
-                    sub(/.*\[[ \t]*/, "", first)
-                    sub(/[ \t,\]].*/, "", first)
-                    if (first ~ /^F[0-9]+$/ && !(first in seen) && code[key] != "") {
-                        seen[first] = 1
-                        print first, code[key]
-                    }
-                    key = ""
-                }')
-            code=$(awk -v name="$name" '$1 == name { print $2 }' <<<"$function_key_codes")
-            if [ -n "$code" ]; then
-                key=${key%"$name"}$code
-            else
-                echo "keys: no keycode for $name in the display's keymap" >&2
-            fi
-        fi
-        pressed_keys+=("$key")
-    done
-}
-keys() { # keys <key...>: real key presses to the window with the focus (on a compositor, with its keyboard)
-    by_keycode_where_function_key "$@"
+# keys <key...>: real key presses to the window with the focus (on a compositor, with its keyboard). A function key is
+# pressed by its keycode (keymap.py says why).
+keys() {
+    local pressed
+    mapfile -t pressed < <(keys_by_code "$@")
     case $session in
     x11)
-        xdotool key --delay 30 "${pressed_keys[@]}"
+        xdotool key --delay 30 "${pressed[@]}"
         sleep 0.2
         ;;
     *)
-        DISPLAY=$x_display xdotool key --delay 50 "${pressed_keys[@]}"
+        DISPLAY=$x_display xdotool key --delay 50 "${pressed[@]}"
         sleep 0.3
         ;;
     esac
+}
+# keys_by_code <key...>: the keys, one a line, each function key by its keycode in the display's keymap.
+keys_by_code() {
+    if [[ " $* " == *[\ +]F[0-9]* ]]; then
+        "$keymap" "${x_display:-$DISPLAY}" "$@"
+    else
+        printf '%s\n' "$@"
+    fi
 }
 
 context_menu() { # context_menu <control> <key...>: opens the control's context menu and picks an item with the keys
@@ -437,16 +411,8 @@ weston_start_program() {
 
 # weston_focused: whether the program's protocol log shows Weston's keyboard entering its window (the first surface
 # it made a window of), and the program acknowledging the last configure Weston sent that window (the one that makes
-# it the active window). libwayland names objects name@id or name#id, as its release does.
-weston_focused() {
-    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
-        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ && xdg == "" {
-            xdg = id($0, "new id xdg_surface[@#]"); surface = id($0, "wl_surface[@#]") }
-        xdg != "" && $0 ~ (" wl_keyboard[@#][0-9]+\\.enter\\([0-9]+, wl_surface[@#]" surface "[,)]") { entered = 1 }
-        xdg != "" && $0 ~ (" xdg_surface[@#]" xdg "\\.configure\\(") { sent = id($0, "configure\\(") }
-        xdg != "" && $0 ~ (" -> xdg_surface[@#]" xdg "\\.ack_configure\\(") { acked = id($0, "ack_configure\\(") }
-        END { exit !(entered && sent != "" && sent == acked) }' "$OUT/program.log"
-}
+# it the active window).
+weston_focused() { "$protocol_log" focused "$OUT/program.log"; }
 weston_wait_focus() { # yes once weston_focused holds, within 20 s; else no
     for _ in $(seq 200); do
         weston_focused && { echo yes; return; }
@@ -457,11 +423,9 @@ weston_wait_focus() { # yes once weston_focused holds, within 20 s; else no
 
 # weston_client_area: "left top right bottom" of the program's window's client area (its opaque part, without the
 # decorations) on Weston's output; nothing while the window is not shown.
-weston_client_area() {
-    timeout 5 weston-debug scene-graph 2>/dev/null |
-        grep -A 3 -F "top-level window '$window_caption' of kestrilo" |
-        sed -n 's/.*\[opaque: (\([0-9]*\), \([0-9]*\)) -> (\([0-9]*\), \([0-9]*\))\].*/\1 \2 \3 \4/p' | head -n 1
-}
+weston_client_area() { timeout 5 weston-debug scene-graph 2>/dev/null | "$weston_scene" area "$window_caption"; }
+# weston_shows <caption>: whether Weston shows a window of the program's with that caption.
+weston_shows() { timeout 5 weston-debug scene-graph 2>/dev/null | "$weston_scene" shows "$1"; }
 
 weston_wait_window() { # weston_wait_window <pid>: sets area to the window's client area once it is shown, for 20 s
     area=

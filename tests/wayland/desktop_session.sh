@@ -106,20 +106,8 @@ desktop_start_program() {
     list_mode=0
 }
 
-# main_surface: the id of the program's window's surface (the first it made a window of), from its log.
-main_surface() {
-    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
-        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print id($0, "wl_surface[@#]"); exit }' "$OUT/program.log"
-}
-main_xdg_surface() { # the id of the xdg_surface of the program's window
-    awk 'function id(text, after) { sub(".*" after, "", text); sub(/[,)].*/, "", text); return text }
-        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print id($0, "new id xdg_surface[@#]"); exit }' "$OUT/program.log"
-}
 # window_configured: whether the program has acknowledged a configure of its window and drawn into its surface since.
-window_configured() {
-    awk '/ -> xdg_surface[@#][0-9]+\.ack_configure\(/ { acked = 1 }
-        acked && / -> wl_surface[@#][0-9]+\.commit\(/ { drawn = 1 } END { exit !drawn }' "$OUT/program.log"
-}
+window_configured() { "$protocol_log" configured "$OUT/program.log"; }
 wait_window_configured() { # yes once window_configured holds, within 20 s; else no
     for _ in $(seq 200); do
         window_configured && { echo yes; return; }
@@ -129,24 +117,10 @@ wait_window_configured() { # yes once window_configured holds, within 20 s; else
     echo no
 }
 # window_geometry: "width height" of the program's window as it last told the compositor (set_window_geometry).
-window_geometry() {
-    grep -E -- "-> xdg_surface[@#]$(main_xdg_surface)\\.set_window_geometry\\(" "$OUT/program.log" | tail -n 1 |
-        sed -E 's/.*set_window_geometry\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\).*/\1 \2/'
-}
+window_geometry() { "$protocol_log" geometry "$OUT/program.log"; }
 # pointer_events: how many times the compositor's pointer has entered the program's window, how many times it has
 # entered or moved over one of its windows, and "x y" of the last of these, in that window's own coordinates.
-pointer_events() {
-    awk -v surface="$(main_surface)" '
-        function at(args) {
-            sub(/\).*/, "", args)
-            n = split(args, part, ", ")
-            x = int(part[n - 1]); y = int(part[n])
-            events++
-        }
-        $0 ~ (" wl_pointer[@#][0-9]+\\.enter\\([0-9]+, wl_surface[@#]" surface ", ") { entered++ }
-        / wl_pointer[@#][0-9]+\.(enter|motion)\(/ { at($0) }
-        END { print entered + 0, events + 0, x + 0, y + 0 }' "$OUT/program.log"
-}
+pointer_events() { "$protocol_log" pointer-events "$OUT/program.log"; }
 
 pointer_primed=
 output_corner=() # the compositor's output's far corner, where no window of the program reaches
@@ -264,8 +238,7 @@ copy_as_other_program() {
     fi
     others+=($!)
     for _ in $(seq 50); do
-        grep -qE -- '-> (wl_data_device|zwlr_data_control_device_v1|ext_data_control_device_v1)[@#][0-9]+\.set_selection\(' \
-            "$log" && return 0
+        "$protocol_log" took-selection "$log" && return 0
         sleep 0.1
     done
     return 1

@@ -1,73 +1,21 @@
-# The Wayland paste tests' reading of the program's protocol log (WAYLAND_DEBUG=client, in $OUT/program.log): its
-# error boxes, its requests to clipboard holders, their times, and what it read. Sourced after display_session.sh.
-box_title=".set_title(\"$app_title\")" # the request that captions an error box, in the log
-# boxes: how many error boxes the program has made so far (each gets the application title).
-boxes() { grep -- '-> xdg_toplevel[@#][0-9]*\.set_title(' "$OUT/program.log" | grep -cF -- "$box_title"; }
-# logged_box_state: shown while the program's last error box is up, by its log (its window made and not yet destroyed),
-# else none.
-logged_box_state() {
-    awk -v box_title="$box_title" '
-        function id(text) { sub(/.*xdg_toplevel[@#]/, "", text); sub(/\..*/, "", text); return text }
-        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) { last = id($0); up[last] = 1 }
-        / -> xdg_toplevel[@#][0-9]+\.destroy\(/ { delete up[id($0)] }
-        END { print (last != "" && (last in up)) ? "shown" : "none" }' "$OUT/program.log"
-}
+# The Wayland paste tests' reading of the program's protocol log (WAYLAND_DEBUG=client, in $OUT/program.log), through
+# protocol_log.py: its error boxes (the windows it captions with the application title), its requests to clipboard
+# holders, their times, and what it read. Sourced after display_session.sh.
+
+boxes() { "$protocol_log" boxes "$OUT/program.log" "$app_title"; } # how many error boxes it has made so far
+# logged_box_state: shown while the program's last error box is up, by its log (its window made and not yet
+# destroyed), else none.
+logged_box_state() { "$protocol_log" box-state "$OUT/program.log" "$app_title"; }
 # box_keyboard: yes while the compositor's keyboard is on the program's last error box, by its log, else no.
-box_keyboard() {
-    awk -v box_title="$box_title" '
-        function id(text, after) { sub(".*" after, "", text); sub(/[^0-9].*/, "", text); return text }
-        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { surface[id($0, "new id xdg_surface[@#]")] = id($0, "wl_surface[@#]") }
-        / -> xdg_surface[@#][0-9]+\.get_toplevel\(/ { xdg[id($0, "new id xdg_toplevel[@#]")] = id($0, "xdg_surface[@#]") }
-        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) { box = surface[xdg[id($0, "xdg_toplevel[@#]")]] }
-        / wl_keyboard[@#][0-9]+\.enter\(/ { focus = id($0, "wl_surface[@#]") }
-        / wl_keyboard[@#][0-9]+\.leave\(/ { focus = "" }
-        END { print (box != "" && focus == box) ? "yes" : "no" }' "$OUT/program.log"
-}
-# The request that asks a holder for its text: through Qt's offer, or through either data-control protocol.
-receive_request=' -> (wl_data_offer|ext_data_control_offer_v1|zwlr_data_control_offer_v1)[@#][0-9]+\.receive\('
-receives() { grep -cE -- "$receive_request" "$OUT/program.log"; } # what it asked of holders
-# box_facts <n>: from the program's log, of the paste that ended with its n-th error box: the ms from its menu's
-# closing to the box, how often it asked a holder meanwhile, and during its wait for the holder, how many of the
-# compositor's pings came and how many it left unanswered.
-# The log names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 (Debian 13).
-# The log (WAYLAND_DEBUG) stamps each line in ms: up to libwayland 1.23 (Debian 13) "[%7u.%03u]", of a 32-bit clock of
-# microseconds, padded with spaces below a million and back to 0 every 4295 s; in later ones (Debian testing's 1.26)
-# "[%02u:%02u:%02u.%06u]", the time of day, back to 0 at midnight. A line without a stamp has the time -1, and so has
-# a span that starts or ends on one.
-log_times='
-    function stamp(    s, hms) {
-        if (match($0, /^\[[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]+\]/)) {
-            split(substr($0, 2, RLENGTH - 2), hms, ":")
-            wrap = 86400000
-            return ((hms[1] * 60 + hms[2]) * 60 + hms[3]) * 1000
-        }
-        if (match($0, /^\[ *[0-9]+\.[0-9]+\]/)) {
-            s = substr($0, 2, RLENGTH - 2)
-            gsub(/ /, "", s)
-            wrap = 4294967.296
-            return s + 0
-        }
-        return -1
-    }
-    function since(earlier, later) {
-        if (earlier < 0 || later < 0)
-            return -1
-        return later >= earlier ? later - earlier : later + wrap - earlier
-    }
-    { time = stamp() }'
-box_facts() {
-    awk -v n="$1" -v box_title="$box_title" -v receive_request="$receive_request" "$log_times"'
-        / -> xdg_popup[@#][0-9]+\.destroy\(\)/ { closed = time; asked = 0; pings = 0; pongs = 0 }
-        $0 ~ receive_request { asked++ }
-        / xdg_wm_base[@#][0-9]+\.ping\(/ && asked { pings++ }
-        / -> xdg_wm_base[@#][0-9]+\.pong\(/ && asked { pongs++ }
-        / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && ++boxes == n {
-            printf "%d %d %d %d\n", since(closed, time), asked, pings, pings - pongs
-            exit
-        }' "$OUT/program.log"
-}
+box_keyboard() { "$protocol_log" box-keyboard "$OUT/program.log" "$app_title"; }
+# receives: how often it asked a holder for its text, through Qt's offer or either data-control protocol.
+receives() { "$protocol_log" receives "$OUT/program.log"; }
+# box_facts <n>: of the paste that ended with its n-th error box, "<ms> <asked> <pings> <unanswered>": the ms from its
+# menu's closing to the box (-1 where the log does not time it), how often it asked a holder meanwhile, and during its
+# wait for the holder, how many of the compositor's pings came and how many it left unanswered.
+box_facts() { "$protocol_log" box-facts "$OUT/program.log" "$app_title" "$1"; }
 # offers: how many texts the compositor has offered the program on its window's clipboard (Qt's data device).
-offers() { grep -v -- ' -> ' "$OUT/program.log" | grep -- ' wl_data_device[@#][0-9]*\.selection(' | grep -cv 'nil)'; }
+offers() { "$protocol_log" offers "$OUT/program.log"; }
 
 # What the program has read so far, pipes among them; root's to read (the test is held with --keep-sudo).
 read_bytes() { "${as_root[@]}" cat "/proc/$app/io" | awk '/^rchar/ { print $2 }'; }

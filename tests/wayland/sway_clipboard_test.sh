@@ -24,9 +24,8 @@ sway_session_start log
 start_program
 if [ -n "$ext" ]; then
     # sway's log names the globals it announced to the program, the seat among them.
-    require "sway logs the globals it announces" \
-        grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "wl_seat"' "$OUT/sway.log"
-    if ! grep -Eq 'wl_registry[@#][0-9]+\.global\([0-9]+, "ext_data_control_manager_v1"' "$OUT/sway.log"; then
+    require "sway logs the globals it announces" "$protocol_log" announces "$OUT/sway.log" wl_seat
+    if ! "$protocol_log" announces "$OUT/sway.log" ext_data_control_manager_v1; then
         echo "SKIP: this sway ($(sway --version 2>&1)) offers no ext_data_control_manager_v1"
         exit 77
     fi
@@ -49,8 +48,8 @@ require "a keeper of ours holds the clipboard on sway" not_empty "$keeper"
 check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
 if [ -n "$ext" ]; then
     # Since Выход only the keeper has taken the clipboard.
-    check "the keeper took the clipboard through ext-data-control" ext "$(tail -n "+$logged" "$OUT/sway.log" |
-        grep -Eo '(ext|zwlr)_data_control_device_v1[@#][0-9]+\.set_selection\([a-z_]+' | cut -d_ -f1 | sort -u)"
+    check "the keeper took the clipboard through ext-data-control" ext \
+        "$("$protocol_log" selections "$OUT/sway.log" "$logged")"
 fi
 check "the keeper offers it as a secret to clipboard histories" secret \
     "$(clipboard x-kde-passwordManagerHint)"
@@ -87,8 +86,8 @@ app=
 
 # --- A copy that sway refused is not the clipboard's.
 # In sway's log: the button releases it sent, and the copies it was asked to take on the program's data device.
-releases_sent() { grep -cE -- ' -> wl_pointer[@#][0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 0\)' "$OUT/sway.log"; }
-copies_asked() { grep -v -- ' -> ' "$OUT/sway.log" | grep -cE -- ' wl_data_device[@#][0-9]+\.set_selection\(wl_data_source'; }
+releases_sent() { "$protocol_log" button-releases "$OUT/sway.log"; }
+copies_asked() { "$protocol_log" copies-asked "$OUT/sway.log"; }
 more_than() { [ "$("${@:2}")" -gt "$1" ] && echo yes || echo no; } # more_than <count> <command...>
 process_letter() { # process_letter <pid>: its state letter (T while stopped)
     local stat

@@ -56,8 +56,7 @@ paste_in_list() { # Вставить in the list's context menu
 }
 
 # The error box, as the compositor shows it: a window of the program captioned with the application title.
-box_shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -qF "top-level window '$app_title' of kestrilo"; }
-box_state() { box_shown && echo shown || echo none; }
+box_state() { weston_shows "$app_title" && echo shown || echo none; }
 click_on OwnPass
 click_on PassList
 list_mode=1
@@ -128,10 +127,7 @@ paste_in_list
 require "the paste asked the new holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
 # ms from the silent holder's error box to the new holder's paste, which a silent holder that were not forgotten
 # would refuse for 5 s
-since_silence=$(awk -v box_title="$box_title" -v receive_request="$receive_request" "$log_times"'
-    / -> xdg_toplevel[@#][0-9]+\.set_title\(/ && index($0, box_title) && !seen { box = time; seen = 1 }
-    $0 ~ receive_request { asked = time }
-    END { printf "%d\n", since(box, asked) }' "$OUT/program.log")
+since_silence=$("$protocol_log" box-to-receive "$OUT/program.log" "$app_title")
 require "the log timed the new holder's paste from the silent holder's error box" test "$since_silence" -ge 0
 [ "$bounded" = yes ] &&
     require "the paste came while a silent holder is still remembered ($since_silence ms after its error box)" \
@@ -206,14 +202,11 @@ while True:
     keys shift+Insert
     click_on CopyBtn
     require "the field's paste asked the holder" test "$(wait_for $((before + 1)) receives)" = $((before + 1))
-    copies() { grep -c -- '-> wl_data_device_manager[@#][0-9]*\.create_data_source(' "$OUT/program.log"; }
+    copies() { "$protocol_log" copies "$OUT/program.log"; }
     copied_before=$(copies)
     require "the Копировать clicked during the paste copied" test "$(wait_for $((copied_before + 1)) copies)" = \
         $((copied_before + 1))
-    field_wait=$(awk -v receive_request="$receive_request" "$log_times"'
-        $0 ~ receive_request { asked = time }
-        / -> wl_data_device_manager[@#][0-9]+\.create_data_source\(/ { copied = time }
-        END { printf "%d\n", since(asked, copied) }' "$OUT/program.log")
+    field_wait=$("$protocol_log" receive-to-copy "$OUT/program.log")
     echo "the field's paste: the copy $field_wait ms after the holder was asked"
     require "the log timed the field's paste" test "$field_wait" -ge 0
     check "the field's paste gave the window back within 2.5 s (after $field_wait ms)" yes \

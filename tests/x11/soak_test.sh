@@ -16,8 +16,9 @@
 # CTest runs the short form, about a minute. The long form, a few thousand actions (10 to 15 minutes):
 #   bash tests/x11/soak_test.sh build/app/kestrilo build/tests/x11 /tmp/soak --seconds 0 --actions 4000
 # A failure prints the seed, the action's number and the last actions, and saves soak_failure.png; the same seed
-# with --seconds 0 --actions <number> replays the run up to the failure. Every run writes its actions to
-# soak_plan.txt in the output folder, one a line, in the form --plan reads.
+# with --seconds 0 --actions <number> replays the run up to the failure. The actions come from soak_plan.py, which
+# makes every random choice from the seed; every run writes them to soak_plan.txt in the output folder, one a line,
+# in the form --plan reads.
 #
 # What the soak keeps away from, and why:
 # - Password counts stay under 300: a list of thousands of long passwords keeps the window busy for seconds, by
@@ -53,158 +54,9 @@ while [ $# -gt 0 ]; do
 done
 
 [ -n "$seed" ] || seed=$(((RANDOM << 15 | RANDOM) % 1000000))
-RANDOM=$seed
 actions_from="--seed $seed" # what replays this run
 [ -n "$plan_in" ] && actions_from="--plan $plan_in"
 echo "soak test; this run replays with: $actions_from"
-
-# --- The plan. Every random choice is made here, from the seed alone and never from what the window shows, so that
-# a seed always gives the same actions. Texts are named by a seed of their own, for soak_text to write.
-
-rand() { r=$((RANDOM % $1)); } # r in 0 .. n-1, for n up to 32768
-rand_big() { r=$(((RANDOM << 15 | RANDOM) % $1)); }
-pick() { # pick <word...>: p is one of them
-    local words=("$@")
-    rand $#
-    p=${words[r]}
-}
-weighted() { # weighted <word> <weight> ...: p is one of the words, as often as its weight says
-    local total=0 below=0 i w
-    for ((i = 2; i <= $#; i += 2)); do total=$((total + ${!i})); done
-    rand "$total"
-    for ((i = 1; i < $#; i += 2)); do
-        w=$((i + 1))
-        below=$((below + ${!w}))
-        if [ "$r" -lt "$below" ]; then
-            p=${!i}
-            return
-        fi
-    done
-}
-
-# t: a text to type into the given field; "gen <seed> <characters> <pool>" stands for a long one.
-plan_text() {
-    local field=$1
-    if [ "$field" = PassCount ]; then
-        weighted number 6 nonnumber 2 cyrillic 1 foreign 1 empty 1
-    else
-        weighted number 6 nonnumber 2 cyrillic 2 foreign 2 long 2 empty 1
-    fi
-    case $p in
-    number)
-        if [ "$field" = PassCount ]; then
-            weighted small 6 mid 2 negative 1
-            case $p in
-            small) rand 21 && t=$r ;;
-            mid) rand 280 && t=$((r + 21)) ;;
-            negative) rand 100 && t=-$r ;;
-            esac
-        else
-            weighted small 5 mid 3 big 1 negative 1
-            case $p in
-            small) rand 41 && t=$r ;;
-            mid) rand 220 && t=$((r + 41)) ;;
-            big) rand 744 && t=$((r + 256)) ;;
-            negative) rand 100 && t=-$r ;;
-            esac
-        fi
-        ;;
-    nonnumber) pick abc ' 12' '12 ' +7 - '$' 0x '$1F' x1f 0X1a 1e3 ١٢ １２ пять 12a --1 +-1 ' ' 7.5 '1,5' && t=$p ;;
-    cyrillic) pick пароль Ёлка щука ЪЫЬэюя '№€' 'Привет мир' ёЁ && t=$p ;;
-    foreign) pick 密码 🔑 😀👍 'Ωμέγα' é ß ℕ𝔸 'ﬁ' 'a͂b' && t=$p ;;
-    long)
-        rand_big 1000000 && t="gen $r"
-        rand 100 && t+=" $((r + 20))"
-        pick ascii mixed cyrillic foreign && t+=" $p"
-        ;;
-    empty) t= ;;
-    esac
-}
-
-# line: the next action, its words quoted for the shell.
-plan_action() {
-    local words count
-    weighted click 30 generate 8 mode 5 type 14 keys 14 menu 9 paste 8 spin 10 hover 2
-    case $p in
-    click)
-        weighted Digits 3 Words 3 UCase 3 Symbols 3 DictRedact 4 OwnPass 5 CheckBtn 4 CopyBtn 3 PassLength 2 Dict 2 \
-            GnrtdPass 2 PStrength 1 GnrtdList 8 PassCount 2 LengthLbl 1 DictLbl 1 PassLbl 1 OptsBox 1 window 2
-        words=(click "$p")
-        rand 101 && words+=("$r")
-        rand 101 && words+=("$r")
-        if [ "${words[1]}" = GnrtdList ]; then pick none none shift ctrl; else p=none; fi
-        words+=("$p")
-        rand 8 && words+=($((r == 0 ? 2 : 1)))
-        ;;
-    generate) words=(click GenBtn 50 50 none 1) ;;
-    mode)
-        pick OnePass PassList
-        words=(click "$p")
-        rand 101 && words+=("$r")
-        rand 101 && words+=("$r" none 1)
-        ;;
-    type)
-        weighted PassLength 4 PassCount 3 Dict 5 GnrtdPass 5
-        words=(type "$p")
-        case $p in
-        PassCount) p=replace ;;
-        PassLength) weighted replace 4 append 1 insert 1 ;;
-        *) pick replace append insert ;;
-        esac
-        words+=("$p")
-        rand 101 && words+=("$r")
-        plan_text "${words[1]}"
-        words+=("$t")
-        ;;
-    keys)
-        rand 4 && count=$((r + 1))
-        words=(keys)
-        for ((; count > 0; count--)); do
-            weighted Tab 4 shift+Tab 3 Up 2 Down 2 Left 2 Right 2 space 2 Return 1 KP_Enter 1 Escape 1 Home 1 End 1 \
-                Prior 1 Next 1 BackSpace 1 Delete 1 ctrl+a 1 ctrl+c 1 ctrl+x 1 ctrl+z 1 shift+Up 1 shift+Down 1 \
-                shift+End 1 ctrl+space 1 Menu 1 shift+F10 1
-            words+=("$p")
-        done
-        ;;
-    menu)
-        weighted output 6 Dict 1 PassLength 1 PStrength 1 PassCount 1
-        words=(menu "$p")
-        if [ "$p" = output ]; then weighted right 6 Menu 1 shift+F10 1; else p=right; fi
-        words+=("$p")
-        weighted Escape 1 down 4 up 3
-        case $p in
-        Escape) words+=(Escape) ;;
-        down) rand 7 && words+=("down:$((r + 1))") ;;
-        up) rand 3 && words+=("up:$((r + 1))") ;;
-        esac
-        rand_big 1000000 && words+=("$r") # the text on the clipboard for a paste into the count field
-        ;;
-    paste)
-        weighted output 5 GnrtdPass 2 Dict 2 PassLength 1 PassCount 1
-        words=(paste "$p")
-        rand_big 1000000 && words+=("$r")
-        weighted 10 2 100 2 1000 2 10000 2 60000 2
-        rand_big "$p" && words+=("$r")
-        weighted ascii 2 cyrillic 1 foreign 1 mixed 2 && words+=("$p")
-        weighted none 2 crlf 3 cr 1 lf 1 mixed 2 && words+=("$p")
-        pick 0 1 8 40 40 300 5000 && words+=("$p")
-        ;;
-    spin)
-        pick up down
-        words=(spin "$p")
-        weighted click 6 hold 4 && words+=("$p")
-        rand 1200 && words+=($((r + 50)))
-        rand 4 && words+=($((r == 0)))
-        ;;
-    hover)
-        words=(hover)
-        rand 101 && words+=("$r")
-        rand 101 && words+=("$r")
-        rand 700 && words+=($((r + 100)))
-        ;;
-    esac
-    printf -v line '%q ' "${words[@]}"
-}
 
 # --- Carrying the actions out.
 
@@ -272,8 +124,9 @@ open_menu() { # open_menu <control> <right|key> <Escape|down:n|up:n>
     else
         pointer "$1" 50 50 click --delay 1 1
         settle
-        by_keycode_where_function_key "$2"
-        xdotool key "${pressed_keys[@]}"
+        local pressed
+        mapfile -t pressed < <(keys_by_code "$2")
+        xdotool key "${pressed[@]}"
     fi
     settle
     xdotool mousemove 0 0
@@ -462,7 +315,11 @@ single_geometry=$(placed single) list_geometry=$(placed list)
 
 plan_out=$OUT/soak_plan.txt
 : >"$plan_out"
-[ -n "$plan_in" ] && mapfile -t planned <"$plan_in"
+# The actions, from the planner, which makes every random choice: a plan file's whole, or the seed's in batches as
+# they are carried out.
+planner=$(dirname "$0")/soak_plan.py
+planned=()
+[ -n "$plan_in" ] && mapfile -t planned < <("$planner" --plan "$plan_in")
 rest_every=50 # actions between two checks that the program rests while nothing happens
 rested=0     # the action after which it last did
 n=0
@@ -470,12 +327,11 @@ start=$SECONDS
 while :; do
     [ "$max_actions" -gt 0 ] && [ "$n" -ge "$max_actions" ] && break
     [ "$seconds" -gt 0 ] && [ $((SECONDS - start)) -ge "$seconds" ] && break
-    if [ -n "$plan_in" ]; then
-        [ "$n" -lt ${#planned[@]} ] || break
-        line=${planned[n]#* } # without its number
-    else
-        plan_action
+    if [ -z "$plan_in" ] && [ "$n" -ge ${#planned[@]} ]; then
+        mapfile -t -O "$n" planned < <("$planner" --seed "$seed" --from $((n + 1)) --count 100)
     fi
+    [ "$n" -lt ${#planned[@]} ] || break
+    line=${planned[n]}
     n=$((n + 1))
     echo "$n $line" >>"$plan_out"
     recent+=("$n: $line")
