@@ -55,17 +55,11 @@ if [ "${KESTRILO_HELD_NAMESPACE:-}" != "$(readlink /proc/$$/ns/pid)" ]; then
     exec "$process_holder" "${hold_options[@]}" -- bash "$0" "$@"
 fi
 
-# root_available: sets as_root, the prefix that runs a command as root: nothing as root, sudo where the user may use it
-# without a password; fails where neither is at hand. A test that reads what only root may (the counters of the
-# program, which makes itself unreadable to the user's other processes) is held with --keep-sudo, so that sudo works
-# in its namespace.
-as_root=()
-root_available() {
-    as_root=()
-    [ "$(id -u)" -eq 0 ] && return 0
-    sudo -n true 2>/dev/null || return 1
-    as_root=(sudo -n)
-}
+# root_available: whether a command can run as root here (as_root): as root, or through sudo without a password. A
+# test that reads what only root may (the counters of the program, which makes itself unreadable to the user's other
+# processes) is held with --keep-sudo, so that sudo works in its namespace.
+root_available() { [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi; } # as_root <command...>, once root_available
 
 # Ends every process the test started but the test's own shell and those it runs in, whatever started them (a
 # session bus, a bus a program started, a daemon a bus started, a keeper); called last when a test ends, however it

@@ -12,10 +12,10 @@ while read -r name left top width height list_left list_top list_width list_heig
 done <"$(dirname "${BASH_SOURCE[0]}")/window_design.txt"
 unset name left top width height list_left list_top list_width list_height
 
-# control_rect <control>: sets x y w h, the control's place and size in window pixels at scale 1, in the current
-# mode. SpinUp and SpinDown are the spin button's halves; "output" is the output place of the current mode.
+# control_rect <control>: "x y w h", the control's place and size in window pixels at scale 1, in the current mode.
+# SpinUp and SpinDown are the spin button's halves; "output" is the output place of the current mode.
 control_rect() {
-    local name=$1 place
+    local name=$1 place x y w h
     case $name in
     SpinUp | SpinDown) name=UpDownBtn ;;
     output) name=GnrtdList ;; # the list's place in the list mode, the field's in the single mode
@@ -30,6 +30,7 @@ control_rect() {
     SpinUp) h=$((h / 2)) ;;
     SpinDown) y=$((y + h / 2)) h=$((h - h / 2)) ;;
     esac
+    echo "$x $y $w $h"
 }
 
 # design_size <single|list>: WIDTHxHEIGHT of the window in that mode, at the window's scale.
@@ -40,11 +41,12 @@ design_size() {
     echo "$((width * scale))x$((height * scale))"
 }
 
-# control_at <control> [<dx> <dy>]: sets px py, the point dx, dy from the control's top left corner, at the window's
-# scale. Without dx and dy: the box of a check box or radio button, the middle of anything else.
+# control_at <control> [<dx> <dy>]: "x y", the point dx, dy from the control's top left corner, at the window's scale.
+# Without dx and dy: the box of a check box or radio button, the middle of anything else.
 control_at() {
-    control_rect "$1" || return 1
-    local dx=${2:-} dy=${3:-}
+    local rect x y w h dx=${2:-} dy=${3:-}
+    rect=$(control_rect "$1") || return 1
+    read -r x y w h <<<"$rect"
     if [ -z "$dx" ]; then
         case $1 in
         Digits | Words | UCase | Symbols | DictRedact | OnePass | PassList | OwnPass) dx=6 ;;
@@ -52,9 +54,8 @@ control_at() {
         esac
         dy=$((h / 2))
     fi
-    px=$(((x + dx) * scale))
-    py=$(((y + dy) * scale))
+    echo "$(((x + dx) * scale)) $(((y + dy) * scale))"
 }
 
-# line_at <n>: sets px py, a point on the list's line n (from 1), at the left of the text.
+# line_at <n>: "x y", a point on the list's line n (from 1), at the left of the text.
 line_at() { control_at GnrtdList 38 $((6 + 13 * ($1 - 1))); }

@@ -195,7 +195,7 @@ window_mode() {
 # click_on <control> [<dx> <dy>] [button]: a click on the control where it is in the window's current mode; at the
 # given point of it, or where control_at puts it.
 click_on() {
-    local control=$1 button=1
+    local control=$1 button=1 point px py
     shift
     if [ $# -ge 2 ]; then
         set -- "$@" 1
@@ -205,8 +205,15 @@ click_on() {
         set --
     fi
     window_mode
-    control_at "$control" "$@" || return 1
+    point=$(control_at "$control" "${@:1:2}") || return 1
+    read -r px py <<<"$point"
     click "$px" "$py" "$button"
+}
+# click_line <n> [button]: a click on the list's line n (from 1), at the left of its text.
+click_line() {
+    local px py
+    read -r px py <<<"$(line_at "$1")"
+    click "$px" "$py" "${2:-1}"
 }
 
 # keys <key...>: real key presses to the window with the focus (on a compositor, with its keyboard). A function key is
@@ -292,12 +299,27 @@ process_running() { # process_running <pid>
 }
 program_state() { program_running && echo running || echo gone; }
 process_state() { process_running "$1" && echo running || echo gone; } # process_state <pid>
+process_letter() { # process_letter <pid>: the process's state letter (T while stopped), from /proc
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat"
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
 gone_within_a_second() { # gone_within_a_second <pid>: gone once the process has ended within 1 s, else running
     for _ in $(seq 10); do
         process_running "$1" || break
         sleep 0.1
     done
     process_state "$1"
+}
+# bytes_read <pid>: what the process has read so far, from any file, pipes among them; root's to read, as the program
+# and its keeper make themselves unreadable to the user's other processes (a test that reads it is held with
+# --keep-sudo, and asks root_available first).
+bytes_read() {
+    local name value
+    while read -r name value; do
+        [ "$name" = rchar: ] && echo "$value"
+    done < <(as_root cat "/proc/$1/io" 2>/dev/null)
 }
 # The clipboard keepers running now: the test's own, the only ones its namespace shows.
 keepers() { pgrep -f -- '--keep-clipboard' | sort; }
@@ -330,8 +352,13 @@ program_windows() {
 # Whether the program's event loop answers a ping within the given milliseconds (1000 unless given).
 answers() { "$X11_TOOLS/x11_ping" "$window" "$(slack "${1:-1000}")"; }
 
-# The processor time the program used, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+# The processor time the program used, in clock ticks: its user and system times, after its name in /proc.
+cpu_ticks() {
+    local stat fields
+    read -r stat <"/proc/$app/stat"
+    read -r -a fields <<<"${stat##*) }"
+    echo $((fields[11] + fields[12]))
+}
 
 # The share of one processor, in percent, that the program used over the given seconds (2 unless given).
 cpu_percent() {
@@ -396,14 +423,15 @@ weston_on_xvfb() {
 }
 
 # weston_start_program <command...>: starts the program on Weston and waits for its window and for Weston's keyboard
-# focus on it, the sign that Weston has made it the active window and sends it input; sets app, area, and left and
-# top, the client area's place on Weston's output. The program logs its Wayland requests and events (WAYLAND_DEBUG)
-# in program.log.
+# focus on it, the sign that Weston has made it the active window and sends it input; sets app, and left and top, the
+# client area's place on Weston's output. The program logs its Wayland requests and events (WAYLAND_DEBUG) in
+# program.log.
 weston_start_program() {
+    local area
     env WAYLAND_DEBUG=client "$@" >"$OUT/program.log" 2>&1 &
     app=$!
     require "the program started" not_empty "$app"
-    weston_wait_window "$app"
+    area=$(weston_wait_window "$app")
     require "the window appeared on Weston" not_empty "$area"
     read -r left top _ _ <<<"$area"
     require "Weston gave the window its keyboard focus" test "$(weston_wait_focus)" = yes
@@ -427,11 +455,13 @@ weston_client_area() { timeout 5 weston-debug scene-graph 2>/dev/null | "$weston
 # weston_shows <caption>: whether Weston shows a window of the program's with that caption.
 weston_shows() { timeout 5 weston-debug scene-graph 2>/dev/null | "$weston_scene" shows "$1"; }
 
-weston_wait_window() { # weston_wait_window <pid>: sets area to the window's client area once it is shown, for 20 s
-    area=
+# weston_wait_window <pid>: the window's client area once it is shown, within 20 s, while the process runs; nothing
+# else.
+weston_wait_window() {
+    local area
     for _ in $(seq 100); do
         area=$(weston_client_area)
-        [ -n "$area" ] && return
+        [ -n "$area" ] && { echo "$area"; return; }
         kill -0 "$1" 2>/dev/null || return
         sleep 0.2
     done

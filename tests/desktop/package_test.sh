@@ -92,7 +92,7 @@ install)
     fi
     # apt waits for the package manager while another holds it (another test run, a desktop's updates); dpkg fails.
     # Its sandbox user may not reach a build folder in the user's home: the file is read as root.
-    apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600
+    apt_get=(as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600
         -o APT::Sandbox::User=root)
     trap '"${apt_get[@]}" purge -y kestrilo >/dev/null 2>&1' EXIT
 

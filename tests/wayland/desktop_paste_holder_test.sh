@@ -50,12 +50,7 @@ list_copied() { # the list's lines as Копировать copies them, after В
     click_on CopyBtn
     clipboard | shown
 }
-holder_state() { # the holder's process state letter (T while stopped)
-    local stat
-    read -r stat 2>/dev/null <"/proc/$holder/stat"
-    stat=${stat##*) }
-    echo "${stat%% *}"
-}
+holder_state() { process_letter "$holder"; }
 box_state() { logged_box_state; }
 close_box() {
     # Its Return only once the box has the keyboard: mutter 48 may give it a moment after showing it.
@@ -151,7 +146,7 @@ folders_before=$(copy_folders)
 offered_before=$(offers)
 require "the 160 MiB holder took the clipboard" copy_as_other_program "" "$huge_text"
 require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
-huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
+huge_copy=$(new_copy_folder "$folders_before")
 if [ "$bounded" = yes ]; then
     paste_read_to_bound $((boxes_now + 1)) paste_in_list
 else

@@ -200,9 +200,9 @@ check_list_mode_kept() {
 # answers_compositor: whether the program takes in the compositor's events again within a second: the pointer moves
 # by a pixel over its window, and its log shows the event.
 answers_compositor() {
-    local before events
+    local before events px py
     read -r _ before _ _ <<<"$(pointer_events)"
-    control_at LengthLbl
+    read -r px py <<<"$(control_at LengthLbl)"
     DISPLAY=$x_display xdotool mousemove --window "$nested_window" $((left + px + (before % 2))) $((top + py))
     for _ in $(seq "$(slack 10)"); do
         read -r _ events _ _ <<<"$(pointer_events)"
@@ -215,10 +215,10 @@ answers_compositor() {
 # window_drawn: whether a screenshot of the display shows the caption of Генерировать, dark on its face, where the
 # compositor's window shows the program's.
 window_drawn() {
-    local ink X=0 Y=0 WIDTH HEIGHT SCREEN WINDOW
+    local ink X=0 Y=0 WIDTH HEIGHT SCREEN WINDOW x y w h
     eval "$(DISPLAY=$x_display xdotool getwindowgeometry --shell "$nested_window")"
     env DISPLAY="$x_display" QT_QPA_PLATFORM=xcb "$X11_TOOLS/x11_screenshot" "$OUT/window.png" 2>/dev/null
-    control_rect GenBtn
+    read -r x y w h <<<"$(control_rect GenBtn)"
     ink=$("$X11_TOOLS/png_ink" "$OUT/window.png" $((X + left + x + 4)) $((Y + top + y + 3)) \
         $((X + left + x + w - 5)) $((Y + top + y + h - 4)))
     [ -n "$ink" ] && [ "$ink" != none ]

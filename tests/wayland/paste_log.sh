@@ -17,11 +17,12 @@ box_facts() { "$protocol_log" box-facts "$OUT/program.log" "$app_title" "$1"; }
 # offers: how many texts the compositor has offered the program on its window's clipboard (Qt's data device).
 offers() { "$protocol_log" offers "$OUT/program.log"; }
 
-# What the program has read so far, pipes among them; root's to read (the test is held with --keep-sudo).
-read_bytes() { "${as_root[@]}" cat "/proc/$app/io" | awk '/^rchar/ { print $2 }'; }
-copy_folders() { ls -d /tmp/wl-copy-buffer-* 2>/dev/null | sort; } # where wl-copy may keep a copy of its text
+copy_folders() { compgen -G '/tmp/wl-copy-buffer-*' | sort; } # where wl-copy may keep a copy of its text
+new_copy_folder() { comm -13 <(echo "$1") <(copy_folders) | head -n 1; } # new_copy_folder <folders before>
+
 # paste_read_to_bound <n> <paste command...>: the paste from a holder that offers 160 MiB, and sends it fast, ends
-# with the program's n-th error box, having read 128 MiB and no further.
+# with the program's n-th error box, having read 128 MiB and no further. What the program read is root's to count (the
+# test is held with --keep-sudo).
 paste_read_to_bound() {
     local boxes_then=$1 before asked_before read_mib
     shift
@@ -29,12 +30,12 @@ paste_read_to_bound() {
         echo "SKIP: the 160 MiB holder: what the program read is root's to count, and sudo asks for a password"
         return 0
     fi
-    before=$(read_bytes)
+    before=$(bytes_read "$app")
     require "the program's reads are counted" not_empty "$before"
     asked_before=$(receives)
     "$@"
     require "the 160 MiB paste shows the error box" test "$(wait_for "$boxes_then" boxes)" = "$boxes_then"
-    read_mib=$((($(read_bytes) - before) >> 20))
+    read_mib=$((($(bytes_read "$app") - before) >> 20))
     echo "a 160 MiB holder: $read_mib MiB read"
     require "the 160 MiB holder was asked" test "$(receives)" -gt "$asked_before"
     # The step the bound stands on: the holder sent the first 128 MiB within the paste's 2 s.

@@ -89,12 +89,6 @@ app=
 releases_sent() { "$protocol_log" button-releases "$OUT/sway.log"; }
 copies_asked() { "$protocol_log" copies-asked "$OUT/sway.log"; }
 more_than() { [ "$("${@:2}")" -gt "$1" ] && echo yes || echo no; } # more_than <count> <command...>
-process_letter() { # process_letter <pid>: its state letter (T while stopped)
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat"
-    stat=${stat##*) }
-    echo "${stat%% *}"
-}
 # refused_copy <text>: Копировать clicked while the program is stopped, so that sway has sent it the click by the time
 # another program takes the clipboard with the text (wl-copy, through data-control); going on, the program asks sway
 # to take its copy, made on that older click, and sway refuses it, saying nothing.

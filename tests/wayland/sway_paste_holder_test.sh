@@ -56,12 +56,7 @@ box_state() {
     swaymsg -t get_tree 2>/dev/null | jq -e --argjson pid "$app" --arg title "$app_title" \
         'any(.. | objects | select(.pid? == $pid); .name == $title)' >/dev/null && echo shown || echo none
 }
-holder_state() { # the holder's process state letter (T while stopped)
-    local stat
-    read -r stat 2>/dev/null <"/proc/$holder/stat"
-    stat=${stat##*) }
-    echo "${stat%% *}"
-}
+holder_state() { process_letter "$holder"; }
 
 
 # --- A holder that does not answer: the error box after the paste's 2 s.
@@ -114,7 +109,7 @@ offered_before=$(offers)
 "${session_client[@]}" setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
 others+=($!)
 require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
-huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
+huge_copy=$(new_copy_folder "$folders_before")
 paste_read_to_bound 2 paste_in_list
 keys Return
 require "the error box is closed" test "$(wait_for none box_state)" = none

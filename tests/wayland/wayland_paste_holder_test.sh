@@ -67,13 +67,7 @@ holder=$!
 holders+=("$holder")
 require "the holder holds the clipboard" test "$(wait_for held clipboard)" = held
 kill -STOP "$holder"
-holder_state_of() { # holder_state_of <pid>: the process's state letter (T while stopped)
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat"
-    stat=${stat##*) }
-    echo "${stat%% *}"
-}
-holder_state() { holder_state_of "$holder"; }
+holder_state() { process_letter "$holder"; }
 require "the holder is stopped" test "$(wait_for T holder_state)" = T
 require "the stopped holder does not answer" test "$(clipboard)" = ""
 
@@ -155,7 +149,7 @@ if [ "$bounded" = yes ]; then
     slow_length() { clipboard | wc -c; }
     require "the slow holder holds its 64 MiB" test "$(wait_for $((64 << 20)) slow_length)" = $((64 << 20))
     # The folder of its copy, where this version of wl-copy makes one.
-    slow_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
+    slow_copy=$(new_copy_folder "$folders_before")
     # Stops and continues the holder's process group, where it may serve a paste from a process of its own.
     python3 -c '
 import os, signal, sys, time
@@ -167,9 +161,9 @@ while True:
     time.sleep(0.01)' "$slow" 2>/dev/null &
     bursts=$!
     holders+=("$bursts")
-    require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T holder_state_of "$slow")" = T
+    require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T process_letter "$slow")" = T
     counted=no
-    root_available && counted=yes && before=$(read_bytes)
+    root_available && counted=yes && before=$(bytes_read "$app")
     paste_in_list
     sleep 0.5
     click_on LengthLbl
@@ -178,7 +172,7 @@ while True:
     echo "a slow holder: the error box $waited ms after the menu closed"
     require "the log timed the slow holder's paste" test "$waited" -ge 0
     if [ "$counted" = yes ]; then
-        read_kib=$((($(read_bytes) - before) >> 10))
+        read_kib=$((($(bytes_read "$app") - before) >> 10))
         # More than the compositor's few KiB of events meanwhile.
         require "the slow holder sent part of its text ($read_kib KiB)" test "$read_kib" -ge 256
     else
@@ -236,7 +230,7 @@ offered_before=$(offers)
 setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
 holders+=("-$!")
 require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
-huge_copy=$(comm -13 <(echo "$folders_before") <(copy_folders) | head -n 1)
+huge_copy=$(new_copy_folder "$folders_before")
 if [ "$bounded" = yes ]; then
     paste_read_to_bound 4 paste_in_list
 else

@@ -28,7 +28,7 @@ weston_start --backend=headless-backend.so
 app=$!
 require "the program started" not_empty "$app"
 
-weston_wait_window "$app"
+area=$(weston_wait_window "$app")
 shown=
 [ -n "$area" ] && read -r x1 y1 x2 y2 <<<"$area" && shown="$((x2 - x1))x$((y2 - y1))"
 check "the window is up on Wayland at its size" "$(design_size single)" "$shown"

@@ -112,7 +112,7 @@ check "single mode: the box has the application title" "$app_title" "$(close_box
 click_on DictRedact
 stuck_holder
 start=$(date +%s%N)
-control_at Dict
+read -r px py <<<"$(control_at Dict)"
 xdotool mousemove --window "$window" "$px" "$py" click 3
 waited=none
 for _ in $(seq 100); do

@@ -21,7 +21,8 @@ cuts=($((list_bytes / 4)) $((list_bytes / 2)) $((3 * list_bytes / 4)))
 copied_bytes() { clipboard | wc -c; }
 # The whole of a large clipboard, read once, with time to spare on a busy machine.
 read_clipboard() { timeout 20 xclip -o -selection clipboard >"$OUT/clipboard" 2>/dev/null; }
-# The keeper the program has started, read from /proc without starting a process, so that the kill comes at once.
+# keeper_started: whether the program has started its keeper, within 20 s; sets keeper. Read from /proc without
+# starting a process, so that the kill comes at once.
 keeper_started() {
     local children= deadline=$((SECONDS + 20))
     keeper=
@@ -40,15 +41,13 @@ program_stopped() {
     done
     return 1
 }
-# All the keeper has read, from any file: root's to read, as the keeper makes itself unreadable to the user's other
-# processes (the test is held with --keep-sudo, so that sudo works in its namespace).
-read_bytes() { "${as_root[@]}" cat "/proc/$keeper/io" 2>/dev/null | sed -n 's/^rchar: //p'; }
-# Whether the keeper has read at least the given bytes within 20 s; sets keeper_read.
+# keeper_read_at_least <bytes>: whether the keeper has read at least that much, from any file, within 20 s; sets
+# keeper_read.
 keeper_read_at_least() {
     local deadline=$((SECONDS + 20))
     keeper_read=0
     while ((SECONDS < deadline)) && process_running "$keeper"; do
-        keeper_read=$(read_bytes)
+        keeper_read=$(bytes_read "$keeper")
         ((${keeper_read:-0} >= $1)) && return 0
     done
     return 1
@@ -64,7 +63,7 @@ for cut in "${cuts[@]}"; do
     click_on PassLength && xdotool key ctrl+a type 255
     click_on PassCount && xdotool key ctrl+a type 9999
     click_on GenBtn
-    line_at 1 && click "$px" "$py"
+    click_line 1
     keys ctrl+a ctrl+c
     require "round $round: the 9,999 lines are on the clipboard" test "$(wait_for "$list_bytes" copied_bytes)" = \
         "$list_bytes"
@@ -72,7 +71,7 @@ for cut in "${cuts[@]}"; do
     require "round $round: the copy is read back whole" test "$(wc -c <"$OUT/clipboard")" = "$list_bytes"
     whole=$(md5sum <"$OUT/clipboard")
 
-    control_at ExitBtn
+    read -r px py <<<"$(control_at ExitBtn)"
     xdotool mousemove --window "$window" "$px" "$py" click 1 & # watched for at once, while xdotool ends
     require "round $round: the keeper started" keeper_started
     wait $!

@@ -51,7 +51,7 @@ check "Down on \"один пароль\" checks \"лист паролей\"" "$l
 click_on PassLength && keys ctrl+a && xdotool type 8
 click_on PassCount && keys ctrl+a && xdotool type 3
 click_on GenBtn # three lines
-line_at 1 && click "$px" "$py"
+click_line 1
 printf 'before' | xclip -i -selection clipboard
 keys ctrl+c
 require "Ctrl+C in the list put something on the clipboard" test "$(wait_for yes copied_other_than before)" = yes

@@ -84,9 +84,9 @@ check_rests "a pasted line wider than the box"
 # of the character's own blank side.
 viewport_right=327
 widest_line_end_gap() { # widest_line_end_gap <name>: the blank columns right of the lines' ink, scrolled fully right
-    local ink
+    local ink px py
     # The sideways scroll bar's track held down just left of its right arrow: it pages right to the end.
-    control_at GnrtdList 199 62
+    read -r px py <<<"$(control_at GnrtdList 199 62)"
     xdotool mousemove --window "$window" "$px" "$py" mousedown 1
     sleep 2
     xdotool mouseup 1

@@ -63,7 +63,7 @@ require "the list mode is shown" window_placed list
 click_on OwnPass
 put_on_clipboard "$long"$'\r\n'"ab - 67%"$'\r\n'
 context_menu GnrtdList "${paste_in_list_mode[@]}"
-line_at 1 && click "$px" "$py"
+click_line 1
 keys ctrl+a ctrl+c
 expected=$(printf '%s\r\nab\r\n\r\n' "$long" | shown)
 require "the three lines are pasted and selected" test "$(wait_for "$expected" clipboard_shown)" = "$expected"
@@ -76,7 +76,7 @@ check "a 40,000-character line in the list is rated" "$expected" "$(wait_for "$e
 context_menu GnrtdList "${clear[@]}"
 put_on_clipboard "$(for _ in $(seq 30000); do printf 'a\r\n\r\n'; done)"
 context_menu GnrtdList "${paste_in_list_mode[@]}"
-line_at 1 && click "$px" "$py"
+click_line 1
 keys ctrl+a ctrl+c
 copied_lines() { clipboard | tr -d '\n' | tr '\r' '\n' | grep -c ''; }
 require "the 60,001 lines are pasted and selected" test "$(wait_for 60001 copied_lines)" = 60001
@@ -89,7 +89,7 @@ check_rests "Check over 60,000 lines, every other one empty"
 context_menu GnrtdList "${clear[@]}"
 put_on_clipboard "$(head -c 5000000 /dev/zero | tr '\0' 'm')"
 context_menu GnrtdList "${paste_in_list_mode[@]}"
-line_at 1
+read -r px py <<<"$(line_at 1)"
 for x in $(seq 120 10 320); do xdotool mousemove --window "$window" "$x" "$py"; done
 click "$px" "$py"
 check_rests "a 5,000,000-character line in the list"

@@ -24,8 +24,8 @@ frame() {
 
 # focus <palette> <before> <after> <control>: how far the control's focus mark stands out from what it covers
 focus() {
-    local ratio
-    control_rect "$4"
+    local ratio x y w h
+    read -r x y w h <<<"$(control_rect "$4")"
     ratio=$(contrast change "$2" "$3" "$x" "$y" $((x + w - 1)) $((y + h - 1)))
     echo "TABLE: $1 | $4 focus | $ratio"
     check "$1: $4's keyboard focus at least 3 : 1 (measured $ratio)" yes "$(at_least_3 "$ratio")"

@@ -28,7 +28,7 @@ stop_holder() {
 }
 paste_in_list=(Down Down Down Return) # Вставить in the list's menu
 copy_list() { # selects every line and copies them
-    line_at 1 && click "$px" "$py"
+    click_line 1
     keys ctrl+a ctrl+c
 }
 

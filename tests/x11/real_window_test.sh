@@ -65,8 +65,8 @@ check "paste into the list, select all, copy" "$expected" "$(wait_for "$expected
 screenshot "$OUT/real_window_pasted.png"
 
 # A right click opens the menu over the lines already selected: it does not select the line under the pointer.
-line_at 1 && click "$px" "$py" # "ab" alone
-line_at 2 && click "$px" "$py" 3  # the menu opened over "cd"
+click_line 1 # "ab" alone
+click_line 2 3  # the menu opened over "cd"
 keys Down Down Return             # copy
 expected=$(printf 'ab\r\n' | shown)
 check "a right click keeps the selection for the menu's copy" "$expected" "$(wait_for "$expected" clipboard_shown)"

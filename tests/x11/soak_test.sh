@@ -62,22 +62,25 @@ echo "soak test; this run replays with: $actions_from"
 
 list_mode=0 # from the window's height, read after every action
 
-# px py: the point at the given percentages of a control's inside, a pixel clear of its edges. A control hidden in
-# this mode is clicked where it would be, kept within the window; a point on Выход moves just above it.
-control_point() { # control_point <control> <x %> <y %>
-    control_rect "$1"
+# control_point <control> <x %> <y %>: "x y", the point at the given percentages of a control's inside, a pixel clear of
+# its edges. A control hidden in this mode is clicked where it would be, kept within the window; a point on Выход
+# moves just above it.
+control_point() {
+    local x y w h px py bottom=$((list_mode ? 205 : 155))
+    read -r x y w h <<<"$(control_rect "$1")"
     px=$((x + 1 + $2 * (w - 3) / 100))
     py=$((y + 1 + $3 * (h - 3) / 100))
-    local bottom=$((list_mode ? 205 : 155))
     [ "$py" -gt "$bottom" ] && py=$bottom
-    control_rect ExitBtn
+    read -r x y w h <<<"$(control_rect ExitBtn)"
     if [ "$px" -ge "$x" ] && [ "$px" -lt $((x + w)) ] && [ "$py" -ge "$y" ] && [ "$py" -lt $((y + h)) ]; then
         py=$((y - 3))
     fi
+    echo "$px $py"
 }
 
 pointer() { # pointer <control> <x %> <y %> [xdotool commands after the move...]
-    control_point "$1" "$2" "$3"
+    local px py
+    read -r px py <<<"$(control_point "$1" "$2" "$3")"
     shift 3
     xdotool mousemove --window "$window" "$px" "$py" "$@"
 }
@@ -87,13 +90,12 @@ settle() { # waits until the program has handled all input so far
     answers || late=${late:-"the window did not answer within 1 s in the middle of the action"}
 }
 
-now_ms() { ms=$((${EPOCHREALTIME/./} / 1000)); }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 
 wait_answering() { # wait_answering <ms>: waits, asking every 200 ms whether the window answers
     local end
-    now_ms
-    end=$((ms + $1))
-    while now_ms && [ "$ms" -lt "$end" ]; do
+    end=$(($(now_ms) + $1))
+    while [ "$(now_ms)" -lt "$end" ]; do
         sleep 0.2
         settle
     done
@@ -162,9 +164,9 @@ run_action() {
     may_press_button=0
     case ${words[0]} in
     click) # click <control> <x %> <y %> <none|shift|ctrl> <clicks>
-        local modifier=()
+        local modifier=() px py
         [ "${words[4]}" != none ] && modifier=("${words[4]}")
-        control_point "${words[1]}" "${words[2]}" "${words[3]}"
+        read -r px py <<<"$(control_point "${words[1]}" "${words[2]}" "${words[3]}")"
         # xdotool waits the delay after every click, the last one too
         xdotool ${modifier:+keydown "$modifier"} mousemove --window "$window" "$px" "$py" \
             click --repeat "${words[5]}" --delay $((words[5] > 1 ? 60 : 1)) 1 ${modifier:+keyup "$modifier"}
@@ -358,8 +360,8 @@ check_rests "after $n actions"
 screenshot "$OUT/soak_end.png"
 
 # The end: Выход, as a person leaves, and the program's own exit status.
-control_rect ExitBtn
-xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click --delay 1 1
+read -r px py <<<"$(control_at ExitBtn)"
+xdotool mousemove --window "$window" "$px" "$py" click --delay 1 1
 if [ "$(wait_for gone program_state)" = gone ]; then
     wait "$app"
     status=$?
