@@ -1,6 +1,8 @@
 # The display the real-window and Wayland tests run the program on, and the ways a person drives and watches it there,
-# sourced by each: an Xvfb display of the test's own, and on it either the program itself (X11) or a compositor as a
-# window (Weston or sway) with the program on the compositor. A test on X11 is run as
+# sourced by each. It starts the session: an Xvfb display of the test's own, and on it either the program itself (X11)
+# or a compositor as a window (Weston here; sway, mutter and KWin in wayland/), with the program on the compositor; a
+# session bus where the test needs one; the session's user and environment where a compositor runs as a user of its
+# own. Whatever it started ends with the test (x11_cleanup). A test on X11 is run as
 #   <test>.sh <kestrilo> <folder of the x11 helpers> <output folder>
 # and calls x11_begin "$@", runs its checks, and ends with finish_checks.
 
@@ -12,9 +14,9 @@ protocol_log=$(dirname "${BASH_SOURCE[0]}")/wayland/protocol_log.py
 weston_scene=$(dirname "${BASH_SOURCE[0]}")/wayland/weston_scene.py
 
 # Which display the program runs on, which decides how the hooks below (click, keys, window_mode, window_size,
-# clipboard) reach it: x11, the program on the Xvfb display itself; weston or sway, the program on a compositor that
-# runs as a window (nested_window) on the Xvfb display (x_display), its client area at left, top of the compositor's
-# output.
+# clipboard) reach it: x11, the program on the Xvfb display itself; weston, sway, mutter or kwin, the program on a
+# compositor that runs as a window (nested_window) on the Xvfb display (x_display), its client area at left, top of
+# the compositor's output.
 session=x11
 x_display=
 nested_window=
@@ -23,7 +25,6 @@ top=0
 x11_screen=1024x768 # the screen of the display the program runs on under X11
 # The screen a compositor's window runs on is larger than the window, so that the pointer can leave it.
 nested_screen=1280x1024
-session_client=() # the command prefix that runs a program as one of the session's: sway's user and environment
 # Where a click on a compositor leaves the program's window first: the screen's far corner, off the compositor's window;
 # nowhere where the session empties it.
 pointer_away=($((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)))
@@ -34,9 +35,22 @@ app_title=${KESTRILO_TITLE:?the application title, which the build passes to the
 window_caption=${KESTRILO_CAPTION:?the caption of the main window, which the build passes to the tests}
 pattern_of() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"; } # pattern_of <text>: a regular expression matching it alone
 
+# What the test runs, set as it starts it: the program and its X11 window; the Xvfb display, the compositor and the
+# session bus; the other programs (wl-copy), ended with the test.
+program=
 app=
 window=
 xvfb=
+compositor=
+session_bus=
+others=()
+# The command prefix that runs a program as one of the session's: as the session's user, with the session's environment
+# instead of the test's, where a compositor runs as a user of its own (sway, which refuses root); empty where the
+# session's programs are the test's own. A prefix, not a function, so that a program started in the background is the
+# process whose id the test keeps.
+in_session=()
+# What the program gets besides the session's environment on a compositor (its Wayland platform, its protocol log).
+program_env=()
 
 check_true() { # check_true <what> <command...>: passes when the command succeeds
     local what=$1
@@ -48,19 +62,32 @@ check_true() { # check_true <what> <command...>: passes when the command succeed
     fi
 }
 
+# Ends what the test started, in the order a session ends: the other programs, the program (on its own, before its
+# display, as at a session's end: a program whose display vanishes under it ends at once, without its cleanup, which
+# the sanitizer build would report as leaks), on a compositor the keepers it left, the compositor before its Xvfb
+# (which it would otherwise wait on), the session bus, the display; then whatever else the test started that outlived
+# its parent (buses' services, keepers). Called last when a test ends, however it ends; a test with more of its own to
+# end ends that first and then calls this.
 x11_cleanup() {
+    [ ${#others[@]} -eq 0 ] || { kill -CONT "${others[@]}"; kill "${others[@]}"; } 2>/dev/null
     [ -n "$app" ] && kill "$app" 2>/dev/null && kill -CONT "$app" 2>/dev/null # a stopped program ends too
-    # The program ends on its own before its display does, as at a session's end: a program whose display vanishes
-    # under it ends at once, without its cleanup, which the sanitizer build would report as leaks.
     for _ in $(seq "$(slack 50)"); do
         process_running "$app" || break
         sleep 0.1
     done
-    [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+    if [ -n "$compositor" ]; then
+        end_keepers
+        kill "$compositor" 2>/dev/null
+        for _ in $(seq 50); do
+            process_running "$compositor" || break
+            sleep 0.1
+        done
+        kill -KILL "$compositor" 2>/dev/null
+    fi
+    [ -n "$session_bus" ] && kill "$session_bus" 2>/dev/null
     pkill -P $$ xclip 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
-    # And whatever else the test started that outlived its parent: buses, their services, keepers.
     end_test_processes
     [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
 }
@@ -73,21 +100,28 @@ x11_begin() { # x11_begin <kestrilo> <folder of the x11 helpers> <output folder>
     x11_start_program "$program"
 }
 
-x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
+# session_runtime_start: the session's folder, XDG_RUNTIME_DIR (mode 0700, as Weston demands, also of root), and the
+# programs' caches in the test's output folder; whatever the test starts from here ends with it (x11_cleanup).
+session_runtime_start() {
     mkdir -p "$OUT"
-    # Xvfb picks a free display number itself and writes it out once it listens: no race with other tests.
-    rm -f "$OUT/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-$x11_screen}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
-    xvfb=$!
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
     # What the programs cache (Mesa's shaders, fontconfig's) stays in the test's folder, out of the user's home.
     export XDG_CACHE_HOME=$OUT/cache
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     trap x11_cleanup EXIT
+}
+
+x11_start_display() { # x11_start_display [WIDTHxHEIGHT]
+    session_runtime_start
+    # Xvfb picks a free display number itself and writes it out once it listens: no race with other tests.
+    rm -f "$OUT/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-$x11_screen}x24" -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
+    xvfb=$!
     for _ in $(seq 100); do
         if [ -s "$OUT/display" ]; then
-            export DISPLAY=":$(head -n 1 "$OUT/display")"
+            DISPLAY=":$(head -n 1 "$OUT/display")"
+            export DISPLAY
             return
         fi
         sleep 0.1
@@ -105,6 +139,70 @@ x11_start_program() { # x11_start_program <program> [arguments...]: sets app and
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
 on_failure() { [ -s "$OUT/program.log" ] && cat "$OUT/program.log"; }
+
+# session_bus_start: a session bus of the test's own, listening in XDG_RUNTIME_DIR; sets session_bus, its process, and
+# session_bus_address, which the test gives to what should use the bus (exported, or to one program).
+session_bus_start() {
+    # Written out once it listens; an earlier run's address goes first, which the check below would otherwise read
+    # before the bus has opened the file.
+    rm -f "$OUT/bus.address"
+    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
+        3>"$OUT/bus.address" >"$OUT/bus.log" 2>&1 &
+    session_bus=$!
+    for _ in $(seq 50); do
+        [ -s "$OUT/bus.address" ] && break
+        sleep 0.1
+    done
+    require "the session bus started" test -s "$OUT/bus.address"
+    session_bus_address=$(head -n 1 "$OUT/bus.address")
+}
+
+# nested_display_start: the Xvfb display a compositor runs on as a window; sets x_display.
+nested_display_start() {
+    x11_start_display "$nested_screen"
+    x_display=$DISPLAY
+}
+
+# compositor_start <name> <socket> <command...>: the compositor, started in the session (as its user, with its
+# environment), its output in compositor.log; waits up to 10 s, while it runs, for its socket in XDG_RUNTIME_DIR,
+# which <socket> names, or a pattern of the name that it picks itself. Sets compositor and WAYLAND_DISPLAY.
+compositor_start() {
+    local name=$1 pattern=$2 socket=
+    shift 2
+    # Weston writes its log there too, appending.
+    : >"$OUT/compositor.log"
+    "${in_session[@]}" "$@" >>"$OUT/compositor.log" 2>&1 &
+    compositor=$!
+    for _ in $(seq 100); do
+        socket=$(compgen -G "$XDG_RUNTIME_DIR/$pattern" | head -n 1)
+        [ -S "$socket" ] && break
+        socket=
+        process_running "$compositor" || break
+        sleep 0.1
+    done
+    [ -n "$socket" ] || cat "$OUT/compositor.log"
+    require "$name started" not_empty "$socket"
+    export WAYLAND_DISPLAY=${socket##*/}
+}
+
+# nested_session <weston|sway|mutter|kwin> <name> <xdotool search options...>: the compositor's window on x_display,
+# found as the options say; the program then runs on that compositor, with no X display of its own.
+nested_session() {
+    local found
+    session=$1
+    found=$(DISPLAY=$x_display timeout 10 xdotool search --sync "${@:3}" | head -n 1)
+    require "$2's window is on the X display" not_empty "$found"
+    nested_window=$found
+    unset DISPLAY
+}
+
+# session_start_program [NAME=value...]: the program on the compositor, in the session, with that environment besides
+# the session's and program_env; its output in program.log. Sets app.
+session_start_program() {
+    "${in_session[@]}" env "${program_env[@]}" "$@" "$program" >"$OUT/program.log" 2>&1 &
+    app=$!
+    require "the program started" not_empty "$app"
+}
 
 # wait_for <expected> <command...>: runs the command until it prints the expected text, for up to 5 s, and prints
 # what it printed last.
@@ -148,10 +246,10 @@ window_placed() { [ "$(wait_for "$(placed "$1")" geometry)" = "$(placed "$1")" ]
 # click <x> <y> [button], in window coordinates. On a compositor the click leaves its window (at pointer_away) and
 # enters it again straight at the target: Weston's X11 backend takes the pointer's place from its entering
 # and turns every later move into a move relative to the one before, and sway's is driven the same way.
-# Where the program logs its protocol (Weston, mutter, KWin), the button waits until the log shows the compositor's pointer on the
-# program's window: Weston 14 may take the first entering after the window appears without sending the window the
-# pointer, and then the press with it; the pointer leaves and enters again until it is on the window, for up to 2 s,
-# and then the button is pressed whatever the log says.
+# Where the program logs its protocol (Weston, mutter, KWin), the button waits until the log shows the compositor's
+# pointer on the program's window: Weston 14 may take the first entering after the window appears without sending the
+# window the pointer, and then the press with it; the pointer leaves and enters again until it is on the window, for
+# up to 2 s, and then the button is pressed whatever the log says.
 click() {
     local attempt away
     case $session in
@@ -268,14 +366,14 @@ menu_opened() {
 clipboard() {
     case $session in
     x11) timeout 3 xclip -o -selection clipboard ${1:+-t "$1"} 2>/dev/null ;;
-    *) "${session_client[@]}" timeout 3 wl-paste -n ${1:+-t "$1"} 2>/dev/null ;;
+    *) "${in_session[@]}" timeout 3 wl-paste -n ${1:+-t "$1"} 2>/dev/null ;;
     esac
 }
 # Whether the clipboard offers its text as a secret to clipboard histories.
 offers_secret() {
     case $session in
     x11) timeout 3 xclip -o -selection clipboard -t TARGETS 2>/dev/null ;;
-    *) "${session_client[@]}" timeout 3 wl-paste -l 2>/dev/null ;;
+    *) "${in_session[@]}" timeout 3 wl-paste -l 2>/dev/null ;;
     esac | grep -qx x-kde-passwordManagerHint
 }
 shown() { od -An -c | tr -s ' \n' ' '; } # control characters made visible
@@ -288,6 +386,27 @@ clipboard_length() {
 dialog_shown() { # dialog_shown <title pattern>: whether such a window is shown within 3 s
     timeout 3 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1 && echo yes || echo no
 }
+
+# copy_as_other_program <text> [<file>]: another program, wl-copy, in the session, holds the text (or the file's) until
+# the test ends; returns once its protocol log shows it taking the clipboard, for up to 5 s. Where the compositor
+# offers no data-control, wl-copy takes the clipboard with a surface that must get the keyboard first, which another
+# client's (wl-paste's) can take from it meanwhile. Its process is the last of others.
+copies_made=0
+copy_as_other_program() {
+    local log=$OUT/wl-copy-$((++copies_made)).log
+    if [ $# -ge 2 ]; then
+        "${in_session[@]}" setsid env WAYLAND_DEBUG=client wl-copy --foreground <"$2" 2>"$log" &
+    else
+        "${in_session[@]}" env WAYLAND_DEBUG=client wl-copy --foreground -- "$1" 2>"$log" &
+    fi
+    others+=($!)
+    for _ in $(seq 50); do
+        "$protocol_log" took-selection "$log" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Whether the program still runs; one that has ended but is not waited for yet does not. Reads /proc only, without
 # starting a process, so that it can run after every step.
 program_running() { process_running "$app"; }
@@ -324,6 +443,11 @@ bytes_read() {
 # The clipboard keepers running now: the test's own, the only ones its namespace shows.
 keepers() { pgrep -f -- '--keep-clipboard' | sort; }
 new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since
+end_keepers() { # ends the keepers running now
+    local kept
+    mapfile -t kept < <(keepers)
+    [ ${#kept[@]} -eq 0 ] || kill "${kept[@]}" 2>/dev/null
+}
 
 # program_windows: what the program shows on the display now, read in one exchange with the X server. Sets
 #   focus          the window that has the keyboard focus
@@ -379,67 +503,37 @@ check_rests() {
 
 screenshot() { "$X11_TOOLS/x11_screenshot" "$@" || true; } # screenshot <file.png> [window-id [scale]]
 
-# A compositor of the test's own, for the Wayland tests. The test sets OUT and a private XDG_RUNTIME_DIR (mode 0700,
-# as Weston demands, also of root) first, as x11_start_display does; x11_cleanup ends "$weston".
-weston=
+# Weston, a compositor of the test's own, for the Wayland tests: the test sets OUT first.
 # --debug lets weston-debug read the compositor's scene graph, where the program's window is found.
-weston_start() { # weston_start <weston options...>: starts it and waits for its socket; sets weston, WAYLAND_DISPLAY
+weston_start() { # weston_start <weston options...>: starts it and waits for its socket; sets compositor, WAYLAND_DISPLAY
     local socket=kestrilo-test-$$
-    weston --socket="$socket" --idle-time=0 --debug --log="$OUT/weston.log" "$@" 2>>"$OUT/weston.log" &
-    weston=$!
-    for _ in $(seq 100); do
-        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-        sleep 0.1
-    done
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] || cat "$OUT/weston.log"
-    require "Weston started" test -S "$XDG_RUNTIME_DIR/$socket"
-    export WAYLAND_DISPLAY=$socket
-}
-
-# nested_display_start: the Xvfb display a compositor runs on as a window; sets x_display.
-nested_display_start() {
-    x11_start_display "$nested_screen"
-    x_display=$DISPLAY
-}
-
-# nested_session <weston|sway> <window>: the program runs on that compositor, whose window on x_display is given,
-# with no X display of its own.
-nested_session() {
-    session=$1
-    nested_window=$2
-    unset DISPLAY
+    compositor_start Weston "$socket" weston --socket="$socket" --idle-time=0 --debug --log="$OUT/compositor.log" "$@"
 }
 
 # weston_on_xvfb: Weston as a window on an Xvfb display of the test's own, which gives it a seat with a keyboard and a
-# pointer; the program then runs on Weston with no X display.
+# pointer; the program then runs on Weston with no X display, logging its Wayland requests and events (WAYLAND_DEBUG).
 weston_on_xvfb() {
-    local weston_window
     nested_display_start
     export XDG_SESSION_TYPE=wayland
     weston_start --backend=x11-backend.so --width=1024 --height=768
-    weston_window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1)
-    require "Weston's window is on the X display" not_empty "$weston_window"
-    nested_session weston "$weston_window"
+    nested_session weston Weston --onlyvisible --class '^Weston Compositor$'
+    program_env=(WAYLAND_DEBUG=client)
 }
 
-# weston_start_program <command...>: starts the program on Weston and waits for its window and for Weston's keyboard
-# focus on it, the sign that Weston has made it the active window and sends it input; sets app, and left and top, the
-# client area's place on Weston's output. The program logs its Wayland requests and events (WAYLAND_DEBUG) in
-# program.log.
+# weston_start_program [NAME=value...]: starts the program on Weston, with that environment besides the session's,
+# and waits for its window and for Weston's keyboard focus on it, the sign that Weston has made it the active window
+# and sends it input; sets app, and left and top, the client area's place on Weston's output.
 weston_start_program() {
     local area
-    env WAYLAND_DEBUG=client "$@" >"$OUT/program.log" 2>&1 &
-    app=$!
-    require "the program started" not_empty "$app"
+    session_start_program "$@"
     area=$(weston_wait_window "$app")
     require "the window appeared on Weston" not_empty "$area"
     read -r left top _ _ <<<"$area"
     require "Weston gave the window its keyboard focus" test "$(weston_wait_focus)" = yes
 }
 
-# weston_focused: whether the program's protocol log shows Weston's keyboard entering its window (the first surface
-# it made a window of), and the program acknowledging the last configure Weston sent that window (the one that makes
-# it the active window).
+# weston_focused: whether the program's protocol log shows Weston's keyboard entering its window and the program
+# acknowledging the last configure Weston sent it (the one that makes it the active window).
 weston_focused() { "$protocol_log" focused "$OUT/program.log"; }
 weston_wait_focus() { # yes once weston_focused holds, within 20 s; else no
     for _ in $(seq 200); do
@@ -465,10 +559,4 @@ weston_wait_window() {
         kill -0 "$1" 2>/dev/null || return
         sleep 0.2
     done
-}
-
-# sway_client_area: "left top" of the program's window's content on sway's output; nothing while it is not shown.
-sway_client_area() {
-    swaymsg -t get_tree 2>/dev/null | jq -r --argjson pid "$app" \
-        '.. | objects | select(.pid? == $pid) | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"' | head -n 1
 }

@@ -23,7 +23,7 @@ desktop=$4
 huge_text=
 huge_copy=
 paste_cleanup() {
-    compositor_cleanup
+    x11_cleanup
     [[ $huge_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$huge_copy"
     rm -f "$huge_text"
 }

@@ -6,53 +6,15 @@
 #           installed one's file capabilities make exec fail where the test may not raise them (a container)
 # The program runs there with no X display, logging its Wayland requests and events (WAYLAND_DEBUG), through which
 # the test finds its window on the compositor's output (locate_window).
-compositor=    # the compositor's process
-session_bus=   # the session bus's process
-others=()      # the other programs' wl-copy processes, ended with the test
-compositor_cleanup() {
-    [ ${#others[@]} -gt 0 ] && kill -CONT "${others[@]}" 2>/dev/null && kill "${others[@]}" 2>/dev/null
-    [ -n "$app" ] && kill "$app" 2>/dev/null && kill -CONT "$app" 2>/dev/null
-    for _ in $(seq "$(slack 50)"); do
-        process_running "$app" || break
-        sleep 0.1
-    done
-    app=
-    local kept
-    # shellcheck disable=SC2086 # one id a line
-    [ -n "${XDG_RUNTIME_DIR:-}" ] && kept=$(keepers) && [ -n "$kept" ] && kill $kept 2>/dev/null
-    # The compositor before its Xvfb, which it would otherwise wait on.
-    if [ -n "$compositor" ]; then
-        kill "$compositor" 2>/dev/null
-        for _ in $(seq 50); do
-            process_running "$compositor" || break
-            sleep 0.1
-        done
-        kill -KILL "$compositor" 2>/dev/null
-    fi
-    [ -n "$session_bus" ] && kill "$session_bus" 2>/dev/null
-    x11_cleanup
-}
 
-# desktop_session_start <mutter|kwin>: the compositor as a window on a display of the test's own, with the program's
-# environment in session_env; sets WAYLAND_DISPLAY and the session's hooks (nested_session).
+# desktop_session_start <mutter|kwin>: the compositor as a window on a display of the test's own, with a session bus of
+# the test's own, which mutter and KWin need; sets WAYLAND_DISPLAY and the session's hooks (nested_session).
 desktop_session_start() {
-    local name=$1 socket=kestrilo-$1-$$ window
+    local name=$1 socket=kestrilo-$1-$$
     nested_display_start
-    trap compositor_cleanup EXIT
     export XDG_SESSION_TYPE=wayland HOME=$XDG_RUNTIME_DIR
-    # A session bus of the test's own, which mutter and KWin need, written out once it listens; an earlier run's
-    # address goes first, which the check below would otherwise read before the bus has opened the file.
-    rm -f "$OUT/bus.address"
-    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
-        3>"$OUT/bus.address" >"$OUT/bus.log" 2>&1 &
-    session_bus=$!
-    for _ in $(seq 50); do
-        [ -s "$OUT/bus.address" ] && break
-        sleep 0.1
-    done
-    require "the session bus started" test -s "$OUT/bus.address"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$OUT/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
+    session_bus_start
+    export DBUS_SESSION_BUS_ADDRESS=$session_bus_address
     case $name in
     mutter)
         if ! mutter --help 2>/dev/null | grep -q -- --nested; then
@@ -61,9 +23,8 @@ desktop_session_start() {
             exit 77
         fi
         # The nested output's size.
-        MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --no-x11 --wayland-display="$socket" \
-            >"$OUT/compositor.log" 2>&1 &
-        compositor=$!
+        compositor_start mutter "$socket" env MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+            mutter --nested --wayland --no-x11 --wayland-display="$socket"
         ;;
     kwin)
         cp /usr/bin/kwin_wayland "$XDG_RUNTIME_DIR/kwin_wayland"
@@ -71,35 +32,22 @@ desktop_session_start() {
             --no-global-shortcuts)
         # An option KWin 5 has and a later one may not.
         "$XDG_RUNTIME_DIR/kwin_wayland" --help 2>/dev/null | grep -q -- --no-kactivities && options+=(--no-kactivities)
-        "$XDG_RUNTIME_DIR/kwin_wayland" "${options[@]}" >"$OUT/compositor.log" 2>&1 &
-        compositor=$!
+        compositor_start kwin "$socket" "$XDG_RUNTIME_DIR/kwin_wayland" "${options[@]}"
         ;;
     esac
-    for _ in $(seq 100); do
-        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-        process_running "$compositor" || break
-        sleep 0.1
-    done
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] || cat "$OUT/compositor.log"
-    require "$name started" test -S "$XDG_RUNTIME_DIR/$socket"
-    export WAYLAND_DISPLAY=$socket
     # The compositor's window, by the process that made it.
-    window=$(timeout 10 xdotool search --sync --pid "$compositor" | head -n 1)
-    require "$name's window is on the X display" not_empty "$window"
-    nested_session "$name" "$window"
+    nested_session "$name" "$name" --pid "$compositor"
     # mutter and KWin take the pointer's place from every move, so a click goes straight to its target: mutter 48 may
     # pass nothing on to the program for seconds after the pointer has left its window.
     pointer_away=()
-    output_corner=(--window "$window" 1020 760)
-    session_env=(env QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
+    output_corner=(--window "$nested_window" 1020 760)
+    program_env=(QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=client)
 }
 
 # desktop_start_program [NAME=value...]: the program on the compositor, with that environment besides the session's,
 # logging its protocol; waits for its window and finds it (left, top). Sets app.
 desktop_start_program() {
-    "${session_env[@]}" WAYLAND_DEBUG=client "$@" "$program" >"$OUT/program.log" 2>&1 &
-    app=$!
-    require "the program started" not_empty "$app"
+    session_start_program "$@"
     require "the program's window is configured by $session" test "$(wait_window_configured)" = yes
     locate_window
     require "the program's window was found on $session's output (at $left, $top)" not_empty "$left"
@@ -222,24 +170,4 @@ window_drawn() {
     ink=$("$X11_TOOLS/png_ink" "$OUT/window.png" $((X + left + x + 4)) $((Y + top + y + 3)) \
         $((X + left + x + w - 5)) $((Y + top + y + h - 4)))
     [ -n "$ink" ] && [ "$ink" != none ]
-}
-
-# copy_as_other_program <text> [<file>]: wl-copy holds the text (or the file's) until the test ends; returns once
-# its protocol log shows it taking the clipboard, for up to 5 s. Where the compositor offers no data-control, wl-copy
-# takes the clipboard with a surface that must get the keyboard first, which another client's (wl-paste's) can take
-# from it meanwhile.
-copies_made=0
-copy_as_other_program() {
-    local log=$OUT/wl-copy-$((++copies_made)).log
-    if [ $# -ge 2 ]; then
-        setsid env WAYLAND_DEBUG=client wl-copy --foreground <"$2" 2>"$log" &
-    else
-        WAYLAND_DEBUG=client wl-copy --foreground -- "$1" 2>"$log" &
-    fi
-    others+=($!)
-    for _ in $(seq 50); do
-        "$protocol_log" took-selection "$log" && return 0
-        sleep 0.1
-    done
-    return 1
 }

@@ -13,19 +13,18 @@
 #   sway_clipboard_test.sh <kestrilo> <output folder> [ext]
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
+source "$(dirname "$0")/sway_session.sh"
 program=$1
 OUT=$2
 ext=${3:-}
-
-source "$(dirname "$0")/sway_session.sh"
 sway_session_start log
 
 # --- A copy survives Выход, kept by the keeper, until another program replaces it.
-start_program
+sway_start_program
 if [ -n "$ext" ]; then
     # sway's log names the globals it announced to the program, the seat among them.
-    require "sway logs the globals it announces" "$protocol_log" announces "$OUT/sway.log" wl_seat
-    if ! "$protocol_log" announces "$OUT/sway.log" ext_data_control_manager_v1; then
+    require "sway logs the globals it announces" "$protocol_log" announces "$OUT/compositor.log" wl_seat
+    if ! "$protocol_log" announces "$OUT/compositor.log" ext_data_control_manager_v1; then
         echo "SKIP: this sway ($(sway --version 2>&1)) offers no ext_data_control_manager_v1"
         exit 77
     fi
@@ -39,7 +38,7 @@ password=$(clipboard)
 check "the 11 clicks on the spin button's upper half reached it: 12 characters" 12 "${#password}"
 require "a password was copied" not_empty "$password"
 before=$(keepers)
-[ -n "$ext" ] && logged=$(wc -l <"$OUT/sway.log")
+[ -n "$ext" ] && logged=$(wc -l <"$OUT/compositor.log")
 click_on ExitBtn
 require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone
 app=
@@ -49,7 +48,7 @@ check "after Выход the clipboard still holds the password" "$password" "$(w
 if [ -n "$ext" ]; then
     # Since Выход only the keeper has taken the clipboard.
     check "the keeper took the clipboard through ext-data-control" ext \
-        "$("$protocol_log" selections "$OUT/sway.log" "$logged")"
+        "$("$protocol_log" selections "$OUT/compositor.log" "$logged")"
 fi
 check "the keeper offers it as a secret to clipboard histories" secret \
     "$(clipboard x-kde-passwordManagerHint)"
@@ -61,7 +60,7 @@ check "the keeper ends once another program has the clipboard" gone "$(wait_for 
 copy_as_other_program "$(printf 'pw1\npw2\npw3\npw4\npw5')"
 first_line() { clipboard | head -n 1; }
 require "another program's lines are on the clipboard" test "$(wait_for pw1 first_line)" = pw1
-start_program
+sway_start_program
 click_on OwnPass
 click_on PassList
 list_mode=1
@@ -86,8 +85,8 @@ app=
 
 # --- A copy that sway refused is not the clipboard's.
 # In sway's log: the button releases it sent, and the copies it was asked to take on the program's data device.
-releases_sent() { "$protocol_log" button-releases "$OUT/sway.log"; }
-copies_asked() { "$protocol_log" copies-asked "$OUT/sway.log"; }
+releases_sent() { "$protocol_log" button-releases "$OUT/compositor.log"; }
+copies_asked() { "$protocol_log" copies-asked "$OUT/compositor.log"; }
 more_than() { [ "$("${@:2}")" -gt "$1" ] && echo yes || echo no; } # more_than <count> <command...>
 # refused_copy <text>: Копировать clicked while the program is stopped, so that sway has sent it the click by the time
 # another program takes the clipboard with the text (wl-copy, through data-control); going on, the program asks sway
@@ -106,7 +105,7 @@ refused_copy() {
     require "the program asked sway to take its copy" test "$(wait_for yes more_than "$asked" copies_asked)" = yes
     require "sway refused the copy: the clipboard holds the other program's text" test "$(clipboard)" = "$1"
 }
-start_program
+sway_start_program
 click_on GenBtn
 refused_copy "another program's text"
 click_on OwnPass

@@ -13,22 +13,20 @@ set -uo pipefail
 hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
 source "$(dirname "$0")/../display_session.sh"
 source "$(dirname "$0")/paste_log.sh"
+source "$(dirname "$0")/sway_session.sh"
 program=$1
 OUT=$2
-
-source "$(dirname "$0")/sway_session.sh"
 huge_text=
 huge_copy=
 paste_cleanup() {
-    [ ${#others[@]} -gt 0 ] && kill -CONT "${others[@]}" 2>/dev/null
-    sway_cleanup
+    x11_cleanup
     [[ $huge_copy == /tmp/wl-copy-buffer-* ]] && rm -rf "$huge_copy"
     rm -f "$huge_text"
 }
 sway_session_start
 trap paste_cleanup EXIT
 
-start_program QT_QPA_PLATFORM=wayland-egl WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true
+sway_start_program QT_QPA_PLATFORM=wayland-egl WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true
 paste_way=$(grep -o "kestrilo.clipboard: .*" "$OUT/program.log" | head -n 1)
 require "the program logs how it reads the clipboard" not_empty "$paste_way"
 echo "$paste_way"
@@ -106,8 +104,7 @@ huge_text=$OUT/kestrilo-huge-holder-$$.txt
 head -c $((160 << 20)) /dev/zero | tr '\0' y >"$huge_text"
 folders_before=$(copy_folders)
 offered_before=$(offers)
-"${session_client[@]}" setsid wl-copy --foreground <"$huge_text" 2>/dev/null &
-others+=($!)
+copy_as_other_program "" "$huge_text"
 require "the program is offered the 160 MiB holder's text" test "$(wait_for yes new_offer)" = yes
 huge_copy=$(new_copy_folder "$folders_before")
 paste_read_to_bound 2 paste_in_list

@@ -10,15 +10,7 @@ source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
 weston_on_xvfb
-
-others=() # the other programs' wl-copy processes, ended with the test
-x11_cleanup_before_wayland() {
-    [ ${#others[@]} -gt 0 ] && kill "${others[@]}" 2>/dev/null
-    x11_cleanup
-}
-trap x11_cleanup_before_wayland EXIT
-
-weston_start_program "$program"
+weston_start_program
 
 # Twelve characters with the spin button's upper half: Weston's keyboard map is not the Xvfb one xdotool types with.
 for _ in $(seq 11); do click_on SpinUp; done
@@ -38,8 +30,7 @@ require "the click on Выход ended the program" test "$(wait_for gone progra
 app=
 check "after Выход the clipboard still holds the password" "$password" "$(wait_for "$password" clipboard)"
 check "no keeper of ours is left on Wayland" "" "$(new_keeper "$before")"
-wl-copy --foreground "another program" 2>/dev/null &
-others+=($!)
+copy_as_other_program "another program"
 check "another program's copy replaces it" "another program" "$(wait_for "another program" clipboard)"
 
 finish_checks

@@ -40,7 +40,7 @@ holders_cleanup() {
 }
 trap holders_cleanup EXIT
 
-weston_start_program env WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true "$program"
+weston_start_program QT_LOGGING_RULES=kestrilo.clipboard.info=true
 # How the program reads another program's clipboard, as it logs once at its start.
 paste_way=$(grep -o "kestrilo.clipboard: Wayland .*" "$OUT/program.log" | head -n 1)
 require "the program logs how it reads the clipboard" not_empty "$paste_way"

@@ -3,23 +3,12 @@
 # desktop: the window must come up whole, and the program must end with status 0 when asked to stop.
 #   wayland_start_test.sh <kestrilo> <output folder>
 set -uo pipefail
+source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2
-mkdir -p "$OUT"
-
-source "$(dirname "$0")/../display_session.sh"
-
-export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland
-XDG_RUNTIME_DIR=$(mktemp -d)
-unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
-app=
-cleanup() {
-    [ -n "$app" ] && kill -KILL "$app" 2>/dev/null
-    [ -n "$weston" ] && kill "$weston" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
+session_runtime_start
+export XDG_SESSION_TYPE=wayland
+unset DISPLAY
 on_failure() { cat "$OUT/program.log"; }
 
 weston_start --backend=headless-backend.so

@@ -6,12 +6,6 @@
 # log says it spoke. The results come as Qt's announcement where the program's Qt has one (6.8 and later), otherwise
 # as a notification the program shows; the build says which Qt that is.
 set -uo pipefail
-# A session bus of the test's own, on which the program and the screen reader find the AT-SPI bus; it carries the
-# test's mark, to be ended with everything else the test started.
-source "$(dirname "$0")/../checks.sh"
-if [ -z "${KESTRILO_OWN_SESSION_BUS:-}" ]; then
-    KESTRILO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/../display_session.sh"
 probe_script=$(dirname "$0")/atspi_probe.py
 program=$1 X11_TOOLS=$2 OUT=$3
@@ -28,6 +22,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORMTHEME= QT_LINUX_ACCESSIBILITY_
 export HOME=$OUT/home XDG_CONFIG_HOME=$OUT/home/config XDG_DATA_HOME=$OUT/home/data XDG_CACHE_HOME=$OUT/home/cache
 rm -rf "$HOME"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# A session bus of the test's own, on which the program and the screen reader find the AT-SPI bus.
+session_bus_start
+export DBUS_SESSION_BUS_ADDRESS=$session_bus_address
 
 launcher= listener= orca=
 speech_dispatchers() { pgrep -x speech-dispatc; } # the speech servers Orca started: the test's namespace's only

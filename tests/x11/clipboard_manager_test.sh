@@ -12,7 +12,7 @@ clipman=
 cleanup() {
     [ -n "$manager" ] && kill "$manager" 2>/dev/null
     [ -n "$clipman" ] && kill "$clipman" 2>/dev/null
-    for keeper in $(keepers); do kill "$keeper" 2>/dev/null; done
+    end_keepers
     x11_cleanup
 }
 trap cleanup EXIT
@@ -98,7 +98,8 @@ manager=
 # after; then two copies of the program, one after the other.
 export HOME=$OUT/home
 rm -rf "$HOME" && mkdir -p "$HOME"
-dbus-run-session -- xfce4-clipman >"$OUT/clipman.log" 2>&1 &
+session_bus_start
+DBUS_SESSION_BUS_ADDRESS=$session_bus_address xfce4-clipman >"$OUT/clipman.log" 2>&1 &
 clipman=$!
 clipman_owns() { "$X11_TOOLS/x11_clipboard_manager" owned && echo yes || echo no; }
 require "xfce4-clipman owns CLIPBOARD_MANAGER" test "$(wait_for yes clipman_owns)" = yes
