@@ -48,7 +48,7 @@ without_qt_private=" bookworm "
 reprotest_same_user=" bookworm "
 
 bash scripts/install-deps.sh package
-# shellcheck source=scripts/debian-root.sh
+# shellcheck source=debian-root.sh
 . scripts/debian-root.sh
 root_sources
 
@@ -137,9 +137,8 @@ make_root() {
     exec 9>"$roots/sbuild-$suite.lock"
     flock 9
     if [ ! -e "$tarball" ]; then
-        root_mmdebstrap_arguments
+        root_mmdebstrap_arguments "$suite"
         echo "Making the $suite root for sbuild with mmdebstrap: $tarball"
-        # shellcheck disable=SC2154 # set by root_mmdebstrap_arguments
         mmdebstrap --variant=buildd --skip=output/dev "${root_options[@]}" "$suite" "$tarball.tmp.tar" "$root_source" &&
             chmod 644 "$tarball.tmp.tar" && mv "$tarball.tmp.tar" "$tarball" || status=1
     fi
@@ -205,7 +204,7 @@ build() {
 in_fresh_root() {
     local suite=$1 packages=$2 folder=$3 log=$4 status=0
     as_builder mkdir -p "$folder/out"
-    root_mmdebstrap_arguments
+    root_mmdebstrap_arguments "$suite"
     # shellcheck disable=SC2016 # expanded by the hooks' shell, $1 being the root
     as_builder mmdebstrap --variant=buildd "${root_options[@]}" --include="$packages" \
         --customize-hook="copy-in $folder /srv" \

@@ -46,7 +46,7 @@ for target in "${targets[@]}"; do
     work="build-fuzz/campaign/$target"
     mkdir -p "$work/corpus" "$work/artifacts"
     # The clock's bound only ends a campaign that gets under a sixth of a processor.
-    options=(-interrupt_exit_code=$interrupted -max_total_time=$((minutes * 60 * 6)) -max_len=4096 -timeout=20
+    options=(-interrupt_exit_code="$interrupted" -max_total_time=$((minutes * 60 * 6)) -max_len=4096 -timeout=20
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/artifacts/")
     [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
     echo "$target: fuzzing for $minutes CPU minutes"

@@ -25,7 +25,7 @@ case "$suite" in
     ;;
 esac
 
-# shellcheck source=scripts/debian-root.sh
+# shellcheck source=debian-root.sh
 . scripts/debian-root.sh
 root_as_root "$0" "$suite" "${command[@]}"
 
@@ -103,11 +103,10 @@ if [ ! -e "$made" ]; then
         rm -rf --one-file-system "$root"
     fi
     mkdir -p "$roots"
-    root_mmdebstrap_arguments
+    root_mmdebstrap_arguments "$suite"
     echo "Making a Debian $suite root in $root with mmdebstrap from $mirror"
     # dpkg skips its syncs there: the root holds nothing that must survive a power cut (one left half-made is made
     # again), and packages install faster.
-    # shellcheck disable=SC2154 # set by root_mmdebstrap_arguments
     mmdebstrap --variant=minbase --dpkgopt=force-unsafe-io "${root_options[@]}" "$suite" "$root" "$root_source"
     # Packages installed in the root start no services.
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"

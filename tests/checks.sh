@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks for the shell tests, sourced by each: check compares, require checks a step that later checks stand on,
 # finish_checks reports and sets the exit status.
 
@@ -51,6 +52,7 @@ finish_checks() {
 # holds itself so, with the holder's options that the test set before (--keep-sudo for one that uses sudo): a test
 # sources this file before it takes its arguments apart, so that it starts again with them whole.
 process_holder=$(dirname "${BASH_SOURCE[0]}")/process_holder.py
+[ -v hold_options ] || hold_options=()
 if [ "${KESTRILO_HELD_NAMESPACE:-}" != "$(readlink /proc/$$/ns/pid)" ]; then
     exec "$process_holder" "${hold_options[@]}" -- bash "$0" "$@"
 fi

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Where a person finds each control of the window: the one table of places the shell tests click by name.
 
 list_mode=0 # 1 in the list mode: the window and the list 50 pixels taller, the buttons moved down with its bottom

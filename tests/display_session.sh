@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The display the real-window and Wayland tests run the program on, and the ways a person drives and watches it there,
 # sourced by each. It starts the session: an Xvfb display of the test's own, and on it either the program itself (X11)
 # or a compositor as a window (Weston here; sway, mutter and KWin in wayland/), with the program on the compositor; a
@@ -6,7 +7,12 @@
 #   <test>.sh <kestrilo> <folder of the x11 helpers> <output folder>
 # and calls x11_begin "$@", runs its checks, and ends with finish_checks.
 
+# Sourced once, whichever of the test and the session files beside it (wayland/) sources it first.
+[ -z "${display_session_sourced:-}" ] || return 0
+display_session_sourced=yes
+# shellcheck source=checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+# shellcheck source=controls.sh
 source "$(dirname "${BASH_SOURCE[0]}")/controls.sh"
 # The readers of what the session shows, each with its own test.
 keymap=$(dirname "${BASH_SOURCE[0]}")/keymap.py
@@ -31,6 +37,7 @@ pointer_away=($((${nested_screen%x*} - 1)) $((${nested_screen#*x} - 1)))
 
 # The design's titles, which the build passes on from project()'s version: the application title, which captions the
 # program's boxes, and the main window's caption.
+# shellcheck disable=SC2034 # the tests' and paste_log.sh's to look for
 app_title=${KESTRILO_TITLE:?the application title, which the build passes to the tests}
 window_caption=${KESTRILO_CAPTION:?the caption of the main window, which the build passes to the tests}
 pattern_of() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"; } # pattern_of <text>: a regular expression matching it alone
@@ -142,6 +149,7 @@ on_failure() { [ -s "$OUT/program.log" ] && cat "$OUT/program.log"; }
 
 # session_bus_start: a session bus of the test's own, listening in XDG_RUNTIME_DIR; sets session_bus, its process, and
 # session_bus_address, which the test gives to what should use the bus (exported, or to one program).
+# shellcheck disable=SC2034 # session_bus_address is the test's to give
 session_bus_start() {
     # Written out once it listens; an earlier run's address goes first, which the check below would otherwise read
     # before the bus has opened the file.
@@ -218,6 +226,7 @@ wait_for() {
 }
 
 geometry() { # WIDTHxHEIGHT+X+Y of the window on X11
+    # shellcheck disable=SC2034 # xdotool's --shell output sets them all, SCREEN and WINDOW too
     local WIDTH HEIGHT X Y SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
@@ -283,6 +292,7 @@ pointer_reached() { :; }
 # window_mode: sets list_mode from the window's height on X11, nearer the list mode's than the single mode's; on a
 # compositor the test sets it as it switches.
 window_mode() {
+    # shellcheck disable=SC2034 # xdotool's --shell output sets them all
     local WIDTH HEIGHT X Y SCREEN WINDOW single list
     [ "$session" = x11 ] || return 0
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -363,6 +373,7 @@ menu_opened() {
 
 # clipboard [type]: what the clipboard holds, as text or in the given type; nothing when its holder does not answer
 # within 3 s.
+# shellcheck disable=SC2120 # the type is given where a test asks for one
 clipboard() {
     case $session in
     x11) timeout 3 xclip -o -selection clipboard ${1:+-t "$1"} 2>/dev/null ;;
@@ -399,7 +410,7 @@ copy_as_other_program() {
     else
         "${in_session[@]}" env WAYLAND_DEBUG=client wl-copy --foreground -- "$1" 2>"$log" &
     fi
-    others+=($!)
+    others+=("$!")
     for _ in $(seq 50); do
         "$protocol_log" took-selection "$log" && return 0
         sleep 0.1
@@ -454,9 +465,10 @@ end_keepers() { # ends the keepers running now
 #   main_geometry  WIDTHxHEIGHT+X+Y of the program's window, empty when it is not shown
 #   dialogs        the program's other windows (message boxes), bottom to top, with their captions in dialog_names
 #   menus          the program's open pop-up menus (tooltips are left out: they close by themselves)
+# shellcheck disable=SC2034 # what it sets is the tests' to read
 program_windows() {
     local id pid type override geometry name
-    focus= main_geometry= dialogs=() dialog_names=() menus=()
+    focus='' main_geometry='' dialogs=() dialog_names=() menus=()
     while read -r id pid type override geometry name; do
         if [ "$id" = focus ]; then
             focus=$pid
@@ -505,7 +517,8 @@ screenshot() { "$X11_TOOLS/x11_screenshot" "$@" || true; } # screenshot <file.pn
 
 # Weston, a compositor of the test's own, for the Wayland tests: the test sets OUT first.
 # --debug lets weston-debug read the compositor's scene graph, where the program's window is found.
-weston_start() { # weston_start <weston options...>: starts it and waits for its socket; sets compositor, WAYLAND_DISPLAY
+# weston_start <weston options...>: starts it and waits for its socket; sets compositor and WAYLAND_DISPLAY.
+weston_start() {
     local socket=kestrilo-test-$$
     compositor_start Weston "$socket" weston --socket="$socket" --idle-time=0 --debug --log="$OUT/compositor.log" "$@"
 }

@@ -6,6 +6,7 @@ set -uo pipefail
 program=$1
 version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
 
+# shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 
 # answer <language> <arguments...>: the status and the first line printed, with no display of any kind.

@@ -5,6 +5,7 @@
 # Debian's own ls, or reports as unknown on this architecture: not asked.
 #   hardening_test.sh <hardening-check> <program>
 set -uo pipefail
+# shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 hardening_check=$1 program=$2
 # One line for each protection missing, as lintian's tag and the file; nothing for one found.

@@ -17,6 +17,7 @@ version=${KESTRILO_VERSION:?the version, which the build passes to the tests}
 
 # Installing runs dpkg through sudo where not root: the test's namespace is made so that sudo still works in it.
 hold_options=(--keep-sudo)
+# shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 package() { ls "$1"/kestrilo_*.deb 2>/dev/null | head -n 1; }
 

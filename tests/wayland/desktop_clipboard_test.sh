@@ -7,8 +7,11 @@
 # the program's keeper through data-control (see desktop_session.sh for how each compositor runs).
 #   desktop_clipboard_test.sh <kestrilo> <folder of the x11 helpers> <output folder> <mutter|kwin>
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
+# shellcheck source=desktop_session.sh
 source "$(dirname "$0")/desktop_session.sh"
+# shellcheck source=paste_log.sh
 source "$(dirname "$0")/paste_log.sh"
 program=$1
 X11_TOOLS=$2

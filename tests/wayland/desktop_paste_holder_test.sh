@@ -13,8 +13,11 @@
 #   desktop_paste_holder_test.sh <kestrilo> <folder of the x11 helpers> <output folder> <mutter|kwin>
 set -uo pipefail
 hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
+# shellcheck source=desktop_session.sh
 source "$(dirname "$0")/desktop_session.sh"
+# shellcheck source=paste_log.sh
 source "$(dirname "$0")/paste_log.sh"
 program=$1
 X11_TOOLS=$2

@@ -1,11 +1,16 @@
+# shellcheck shell=bash
 # GNOME's and KDE Plasma's compositors for the Wayland tests, mutter and KWin, each as a window on an Xvfb display of
-# the test's own, whose keyboard and pointer xdotool drives: sourced after display_session.sh, with program and OUT
-# set. Each runs with the test's own XDG_RUNTIME_DIR (mode 0700), HOME and session bus, and ends before its Xvfb.
+# the test's own, whose keyboard and pointer xdotool drives: sourced by the test, which sets program and OUT before it
+# starts the session (it sources display_session.sh itself, where the test has not). Each runs with the test's own
+# XDG_RUNTIME_DIR (mode 0700), HOME and session bus, and ends before its Xvfb.
 #   mutter: mutter --nested --wayland --no-x11 (without --no-x11 it would start Xwayland on the machine's :0)
 #   kwin:   kwin_wayland in its windowed mode, run as a copy in the session's folder, still named kwin_wayland, as the
 #           installed one's file capabilities make exec fail where the test may not raise them (a container)
 # The program runs there with no X display, logging its Wayland requests and events (WAYLAND_DEBUG), through which
 # the test finds its window on the compositor's output (locate_window).
+
+# shellcheck source=../display_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../display_session.sh"
 
 # desktop_session_start <mutter|kwin>: the compositor as a window on a display of the test's own, with a session bus of
 # the test's own, which mutter and KWin need; sets WAYLAND_DISPLAY and the session's hooks (nested_session).
@@ -163,6 +168,7 @@ answers_compositor() {
 # window_drawn: whether a screenshot of the display shows the caption of Генерировать, dark on its face, where the
 # compositor's window shows the program's.
 window_drawn() {
+    # shellcheck disable=SC2034 # xdotool's --shell output sets them all
     local ink X=0 Y=0 WIDTH HEIGHT SCREEN WINDOW x y w h
     eval "$(DISPLAY=$x_display xdotool getwindowgeometry --shell "$nested_window")"
     env DISPLAY="$x_display" QT_QPA_PLATFORM=xcb "$X11_TOOLS/x11_screenshot" "$OUT/window.png" 2>/dev/null

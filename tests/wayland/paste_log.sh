@@ -1,6 +1,10 @@
+# shellcheck shell=bash
 # The Wayland paste tests' reading of the program's protocol log (WAYLAND_DEBUG=client, in $OUT/program.log), through
 # protocol_log.py: its error boxes (the windows it captions with the application title), its requests to clipboard
-# holders, their times, and what it read. Sourced after display_session.sh.
+# holders, their times, and what it read. It sources display_session.sh, where the test has not.
+
+# shellcheck source=../display_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../display_session.sh"
 
 boxes() { "$protocol_log" boxes "$OUT/program.log" "$app_title"; } # how many error boxes it has made so far
 # logged_box_state: shown while the program's last error box is up, by its log (its window made and not yet

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The Wayland protocol log's reader, over logs written in the suite (tests/samples: the program's under Weston, mutter
 and KWin, and sway's own, on Debian 12, with the lines no question reads thinned out) and over the same logs as later
-libwayland releases write them: objects as name#id and the event queue named (1.23), stamped with the time of day across a midnight
-(1.26), and with the 32-bit clock starting again from 0 in the middle of a paste."""
+libwayland releases write them: objects as name#id and the event queue named (1.23), stamped with the time of day
+across a midnight (1.26), and with the 32-bit clock starting again from 0 in the middle of a paste."""
 
 import os
 import re

@@ -12,7 +12,9 @@
 # its programs' requests and events (WAYLAND_DEBUG) throughout, for the steps of that refusal.
 #   sway_clipboard_test.sh <kestrilo> <output folder> [ext]
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
+# shellcheck source=sway_session.sh
 source "$(dirname "$0")/sway_session.sh"
 program=$1
 OUT=$2

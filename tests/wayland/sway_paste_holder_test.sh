@@ -11,8 +11,11 @@
 #   sway_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
 hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
+# shellcheck source=paste_log.sh
 source "$(dirname "$0")/paste_log.sh"
+# shellcheck source=sway_session.sh
 source "$(dirname "$0")/sway_session.sh"
 program=$1
 OUT=$2

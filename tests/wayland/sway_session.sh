@@ -1,6 +1,11 @@
+# shellcheck shell=bash
 # sway for the Wayland tests that need a compositor which offers data-control and drops an ended program's clipboard:
-# sourced after display_session.sh, with program and OUT set. sway refuses to run as root: run as root, the test runs
-# sway and its programs as a user id of its own, one no account has, so that nothing is added to the system's users.
+# sourced by the test, which sets program and OUT before it starts the session (it sources display_session.sh itself,
+# where the test has not). sway refuses to run as root: run as root, the test runs sway and its programs as a user id of
+# its own, one no account has, so that nothing is added to the system's users.
+
+# shellcheck source=../display_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../display_session.sh"
 
 # A user id for this test alone: its namespace's number, unique among the namespaces that exist at once, and far above
 # the ids that accounts get.

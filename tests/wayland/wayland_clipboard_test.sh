@@ -6,6 +6,7 @@
 # reach it through Weston. wl-paste and wl-copy stand for the other programs.
 #   wayland_clipboard_test.sh <kestrilo> <output folder>
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2

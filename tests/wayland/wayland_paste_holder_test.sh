@@ -14,7 +14,9 @@
 #   wayland_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
 hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
+# shellcheck source=paste_log.sh
 source "$(dirname "$0")/paste_log.sh"
 program=$1
 OUT=$2
@@ -111,7 +113,7 @@ new_offer() { [ "$(offers)" -gt "$offered_before" ] && echo yes || echo no; }
 kill -CONT "$holder"
 kill "$holder" 2>/dev/null
 wl-copy --foreground "$(printf 'live1\nlive2')" 2>/dev/null &
-holders+=($!)
+holders+=("$!")
 require "the program is offered the new holder's text" test "$(wait_for yes new_offer)" = yes
 # Where Qt reads the text itself, the program sees no holder end (it holds no pipe of its own to it), and Weston's
 # wl-copy takes the clipboard without taking the keyboard: the silent holder's rest runs out first.
@@ -161,7 +163,8 @@ while True:
     time.sleep(0.01)' "$slow" 2>/dev/null &
     bursts=$!
     holders+=("$bursts")
-    require "the slow holder sends in bursts: it is stopped between them" test "$(wait_for T process_letter "$slow")" = T
+    require "the slow holder sends in bursts: it is stopped between them" \
+        test "$(wait_for T process_letter "$slow")" = T
     counted=no
     root_available && counted=yes && before=$(bytes_read "$app")
     paste_in_list

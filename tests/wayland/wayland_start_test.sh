@@ -3,6 +3,7 @@
 # desktop: the window must come up whole, and the program must end with status 0 when asked to stop.
 #   wayland_start_test.sh <kestrilo> <output folder>
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 program=$1
 OUT=$2

@@ -6,6 +6,7 @@
 # log says it spoke. The results come as Qt's announcement where the program's Qt has one (6.8 and later), otherwise
 # as a notification the program shows; the build says which Qt that is.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 probe_script=$(dirname "$0")/atspi_probe.py
 program=$1 X11_TOOLS=$2 OUT=$3
@@ -18,7 +19,7 @@ else
 fi
 echo "Qt $qt_version: the results are announced through the $announced_by"
 x11_start_display
-export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORMTHEME= QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORMTHEME='' QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export HOME=$OUT/home XDG_CONFIG_HOME=$OUT/home/config XDG_DATA_HOME=$OUT/home/data XDG_CACHE_HOME=$OUT/home/cache
 rm -rf "$HOME"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
@@ -26,7 +27,7 @@ mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 session_bus_start
 export DBUS_SESSION_BUS_ADDRESS=$session_bus_address
 
-launcher= listener= orca=
+launcher='' listener='' orca=''
 speech_dispatchers() { pgrep -x speech-dispatc; } # the speech servers Orca started: the test's namespace's only
 a11y_cleanup() {
     local pid
@@ -77,9 +78,9 @@ last_announced() {
 # Each announcement's politeness, by AtspiLive's value: 1 polite, 2 assertive.
 politeness() { grep "^object:announcement|" "$OUT/events.txt" | cut -d'|' -f4 | xargs; }
 
-check "the increase action steps the length up" done "$(probe do "Знаков в пароле" Increase)"
+check "the increase action steps the length up" "done" "$(probe "do" "Знаков в пароле" Increase)"
 check "and the value follows" "2 1 255 1" "$(wait_for "2 1 255 1" probe value "Знаков в пароле")"
-check "the decrease action steps it down" done "$(probe do "Знаков в пароле" Decrease)"
+check "the decrease action steps it down" "done" "$(probe "do" "Знаков в пароле" Decrease)"
 check "a value-change event for each step" "2 1" "$(wait_for "2 1" spin_values)"
 
 # The keys: from "свой пароль", Left over the disabled Check button onto the spin button, then Up, Up, Down.

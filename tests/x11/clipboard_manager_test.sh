@@ -4,6 +4,7 @@
 # waited for about a second, and a keeper holds the copy instead. Then the same with the real xfce4-clipman, twice
 # in one of its sessions, as it forgets a copy once a restore of its own has failed.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

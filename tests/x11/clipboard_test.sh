@@ -5,6 +5,7 @@
 # histories; a paste from a program that does not answer gives up within 2 s with the error box and changes nothing;
 # and the program never writes a core file.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

@@ -2,6 +2,7 @@
 # The window manager asks the window to close while the list's Вставить waits on a clipboard holder that does not
 # answer: once the wait is over, the program ends, with status 0, as it does for the same request at any other time.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

@@ -3,6 +3,7 @@
 # selection with the middle button) and into the alphabet field: the paste is refused with the error box, the field stays as it was, and the window answers within
 # 1 s throughout and then rests. A paste up to the fields' 200,000 characters still arrives whole.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

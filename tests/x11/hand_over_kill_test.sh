@@ -7,6 +7,7 @@
 # tells a part of the text from the whole.
 set -uo pipefail
 hold_options=(--keep-sudo)
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 program=$1 X11_TOOLS=$2 OUT=$3
 if ! root_available; then
@@ -24,7 +25,7 @@ read_clipboard() { timeout 20 xclip -o -selection clipboard >"$OUT/clipboard" 2>
 # keeper_started: whether the program has started its keeper, within 20 s; sets keeper. Read from /proc without
 # starting a process, so that the kill comes at once.
 keeper_started() {
-    local children= deadline=$((SECONDS + 20))
+    local children='' deadline=$((SECONDS + 20))
     keeper=
     while [ -z "$keeper" ] && ((SECONDS < deadline)) && program_running; do
         { read -r children <"/proc/$app/task/$app/children"; } 2>/dev/null

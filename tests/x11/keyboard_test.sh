@@ -3,6 +3,7 @@
 # that move the focus (onto the spin button too, whose keys then step the length), Enter on a focused button, the
 # list's copy and select-all keys, and Shift+F10 for the context menu.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

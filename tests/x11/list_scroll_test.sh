@@ -3,6 +3,7 @@
 # empty it, the window answers and rests idle; a generated list, and a pasted one that Check rated, scroll sideways
 # exactly far enough to show the end of its widest line; and the paste keys paste into the list.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

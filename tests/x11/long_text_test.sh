@@ -4,6 +4,7 @@
 # leaves the window at rest, and a list holding a 5,000,000-character line still answers at once and rests idle while
 # the pointer moves over it and selects it.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

@@ -5,6 +5,7 @@
 # of it, and of the keyboard focus against what it is drawn over: at least 3 : 1. The table is printed as it is
 # measured.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_start_display_only() { program=$1 X11_TOOLS=$2 OUT=$3; x11_start_display; }
 x11_start_display_only "$@"
@@ -47,7 +48,7 @@ measure() {
             >"$home/config/qt6ct/qt6ct.conf"
         HOME=$home XDG_CONFIG_HOME=$home/config QT_QPA_PLATFORMTHEME=qt6ct x11_start_program "$program"
     else
-        HOME=$home XDG_CONFIG_HOME=$home/config QT_QPA_PLATFORMTHEME= x11_start_program "$program"
+        HOME=$home XDG_CONFIG_HOME=$home/config QT_QPA_PLATFORMTHEME='' x11_start_program "$program"
     fi
     list_mode=0
     local single

@@ -6,6 +6,7 @@
 # 128 MiB), reported as "Cannot open clipboard." in the error box or, for a field's own paste key, silently; nothing is
 # pasted, the window then works as before, and the memory the paste took goes back.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

@@ -3,6 +3,7 @@
 # the window's title, size and place, long texts the program sets into its fields, the list mode, the list's right
 # click, and the system clipboard both ways.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 x11_begin "$@"
 

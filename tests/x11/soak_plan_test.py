@@ -116,8 +116,8 @@ class PlanTest(unittest.TestCase):
 
     def test_what_it_does_not_take(self):
         for arguments in (["--seed", "x", "--count", "5"], ["--seed", "5"], ["--count", "5"], ["--actions", "5"],
-                          ["--seed", "5", "--count", "5", "--from", "0"], ["--seed", "5", "--seed", "6", "--count", "1"],
-                          ["--plan", "x", "--count", "5"], []):
+                          ["--seed", "5", "--count", "5", "--from", "0"],
+                          ["--seed", "5", "--seed", "6", "--count", "1"], ["--plan", "x", "--count", "5"], []):
             with self.subTest(arguments=arguments):
                 run = subprocess.run([PLANNER, *arguments], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      text=True, timeout=60)

@@ -30,6 +30,7 @@
 #   changes the keyboard map twice for every character the map lacks.
 set -uo pipefail
 export LC_ALL=C.UTF-8 # texts are cut into characters, and xdotool types them, in UTF-8
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 program=$1
 X11_TOOLS=$2
@@ -108,7 +109,9 @@ type_text() { # type_text <text, or "gen <seed> <characters> <pool>">
     local text=$1 i
     if [[ $text == gen\ * ]]; then
         # Tabs and line ends would move the focus or press a button: typed texts stay in their field.
-        text=$(soak_text ${text#gen } none 0 | tr -d '\t\r\n')
+        local generated
+        read -r -a generated <<<"${text#gen }"
+        text=$(soak_text "${generated[@]}" none 0 | tr -d '\t\r\n')
     fi
     for ((i = 0; i < ${#text}; i += 8)); do
         xdotool type --delay 12 -- "${text:i:8}"
@@ -136,9 +139,10 @@ open_menu() { # open_menu <control> <right|key> <Escape|down:n|up:n>
     case $3 in
     Escape) xdotool key Escape ;;
     down:* | up:*)
-        local key=Down
+        local key=Down presses=()
         [[ $3 == up:* ]] && key=Up
-        xdotool key --delay 10 $(printf "$key %.0s" $(seq "${3#*:}")) Return
+        while [ ${#presses[@]} -lt "${3#*:}" ]; do presses+=("$key"); done
+        xdotool key --delay 10 "${presses[@]}" Return
         ;;
     esac
 }
@@ -164,12 +168,12 @@ run_action() {
     may_press_button=0
     case ${words[0]} in
     click) # click <control> <x %> <y %> <none|shift|ctrl> <clicks>
-        local modifier=() px py
-        [ "${words[4]}" != none ] && modifier=("${words[4]}")
+        local press=() release=() px py
+        [ "${words[4]}" != none ] && press=(keydown "${words[4]}") release=(keyup "${words[4]}")
         read -r px py <<<"$(control_point "${words[1]}" "${words[2]}" "${words[3]}")"
         # xdotool waits the delay after every click, the last one too
-        xdotool ${modifier:+keydown "$modifier"} mousemove --window "$window" "$px" "$py" \
-            click --repeat "${words[5]}" --delay $((words[5] > 1 ? 60 : 1)) 1 ${modifier:+keyup "$modifier"}
+        xdotool "${press[@]}" mousemove --window "$window" "$px" "$py" \
+            click --repeat "${words[5]}" --delay $((words[5] > 1 ? 60 : 1)) 1 "${release[@]}"
         ;;
     type) # type <field> <replace|append|insert> <x %> <text>
         [[ ${words[4]} == *' '* ]] && may_press_button=1 # the field may be hidden, the focus elsewhere
@@ -252,8 +256,8 @@ known_caption() {
 # first (it is the one that takes input). Then gives the window the keyboard back, as a window manager does when a
 # dialog closes. Sets main_geometry.
 close_what_is_open() {
-    local round keys=(Return space Escape) last
-    for round in $(seq 20); do
+    local keys=(Return space Escape) last
+    for _ in $(seq 20); do
         program_windows
         if [ ${#menus[@]} -gt 0 ]; then
             xdotool key Escape

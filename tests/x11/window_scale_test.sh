@@ -4,6 +4,7 @@
 # logical DPI as Qt's own scaling would grow it; at Qt's scale factor 1.5, back from the list mode it is as high as
 # it first was; and the window's icon carries every size the program ships.
 set -uo pipefail
+# shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
 program=$1
 X11_TOOLS=$2
