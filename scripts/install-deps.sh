@@ -23,13 +23,13 @@ run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts
 # accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech
 # server whose dummy output it speaks to, whose debug log shows what would have been heard; clang with its sanitizer
 # and libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's
-# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13).
+# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13); shellcheck for the repository's shell files.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils openbox
     weston sway mutter kwin-wayland jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
     fontconfig qt6ct dpkg-dev desktop-file-utils appstream devscripts
     g++-aarch64-linux-gnu qemu-user
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
-    clang libclang-rt-dev llvm)
+    clang libclang-rt-dev llvm shellcheck)
 
 # Building the Debian package as Debian's build daemons do and checking it: sbuild in unshare mode (with uidmap's
 # newuidmap) in roots made by mmdebstrap, which test-in-debian-root.sh makes its roots with too; autopkgtest, which
