@@ -130,27 +130,15 @@ app=
 printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 /usr/bin/python3 "$(dirname "$0")/orca_line_log.py" "$OUT/orca.log" >"$OUT/orca.out" 2>&1 &
 orca=$!
-spoken() { sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p" "$OUT/orca.log" 2>/dev/null; }
-spoken_count() { spoken | grep -c ''; }
-# Whether one utterance since <lines before> holds <words> as whole words, with or without the utterance's final
-# period: Orca releases split, join, order and end what they say differently.
-heard_words_since() {
-    local line
-    while IFS= read -r line; do
-        case " $line " in *" $2 "*) return 0 ;; esac
-        case " ${line%.} " in *" $2 "*) return 0 ;; esac
-    done < <(spoken | tail -n +$(($1 + 1)))
-    return 1
-}
-# heard_since <lines before> <words>...: whether Orca spoke each of the words since then, in any order and in any
-# number of utterances, waiting up to 30 s.
+orca_speech=$(dirname "$0")/orca_speech.py
+spoken_count() { "$orca_speech" count "$OUT/orca.log"; } # how many utterances Orca has spoken
+# heard_since <utterances before> <words>...: whether Orca spoke each of the words since then, in any order and in any
+# number of utterances, waiting up to 30 s (orca_speech.py says how the words are found).
 heard_since() {
-    local before=$1 words missing
+    local before=$1
     shift
     for _ in $(seq 300); do
-        missing=
-        for words in "$@"; do heard_words_since "$before" "$words" || missing=1; done
-        [ -z "$missing" ] && { echo yes; return; }
+        "$orca_speech" heard "$OUT/orca.log" "$before" "$@" && { echo yes; return; }
         sleep 0.1
     done
     echo no
