@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Wayland protocol log's reader, over logs written in the suite (tests/samples: the program's under Weston, mutter
-and KWin, and sway's own, on Debian 12, with the lines no question reads thinned out) and over the same logs as later
-libwayland releases write them: objects as name#id and the event queue named (1.23), stamped with the time of day
-across a midnight (1.26), and with the 32-bit clock starting again from 0 in the middle of a paste."""
+and KWin, and sway's own, on Debian 12, and the program's under KWin on Debian 13, with the lines no question reads
+thinned out) and over the same logs as other libwayland releases write them: objects as name#id and the event queue
+named (1.23, as Debian 13's), stamped with the time of day across a midnight (1.26), and with the 32-bit clock
+starting again from 0 in the middle of a paste."""
 
 import os
 import re
@@ -35,6 +36,13 @@ WHOLE = {
         "offers": 17, "copies": 6, "box-facts": ["1005 1 0 0", "1 0 0 0", "1002 1 0 0", "466 1 0 0", "1 0 0 0"],
         "box-to-receive": 12772, "receive-to-copy": 3196,
     },
+    # libwayland 1.23's own: name#id, the queue named, events discarded.
+    "kwin_paste_debian13.log": {
+        "logs-pointer": True, "pointer-on": True, "focused": True, "configured": True, "geometry": "331 206",
+        "pointer-events": "21 56 205 190", "boxes": 4, "box-state": "none", "box-keyboard": "no", "receives": 5,
+        "offers": 98, "copies": 6, "box-facts": ["2006 1 0 0", "1 0 0 0", "248 1 0 0", "1 0 0 0", None],
+        "box-to-receive": 13467, "receive-to-copy": 3410,
+    },
     "kwin_paste.log": {
         "logs-pointer": True, "pointer-on": True, "focused": True, "configured": True, "geometry": "331 206",
         "pointer-events": "22 57 205 190", "boxes": 4, "box-state": "none", "box-keyboard": "no", "receives": 5,
@@ -49,6 +57,8 @@ FIRST_BOX = {
                          (1, "none", "yes", "5 6 187 43")],
     "mutter_paste.log": [(1, "shown", "no", "7 20 220 135"), (1, "shown", "yes", "7 20 220 135"),
                          (1, "none", "yes", "7 20 220 135")],
+    "kwin_paste_debian13.log": [(1, "shown", "no", "7 15 220 135"), (1, "shown", "yes", "7 16 168 82"),
+                                (1, "none", "yes", "7 16 168 82")],
     "kwin_paste.log": [(1, "shown", "no", "8 16 220 135"), (1, "shown", "yes", "8 17 160 73"),
                        (1, "none", "yes", "8 17 160 73")],
 }
@@ -69,7 +79,7 @@ def first_paste_midpoint(lines):
     without one, the middle of the log's times."""
     closed = box = None
     for line in lines:
-        if "xdg_popup@" in line and ".destroy()" in line:
+        if re.search(r"xdg_popup[@#]\d+\.destroy\(\)", line):
             closed = recorded_us(line)
         if f'.set_title("{TITLE}")' in line:
             box = recorded_us(line)
@@ -85,9 +95,9 @@ def restamped(lines, stamp):
 
 
 def as_1_23(lines):
-    """Objects as name#id, and the queue each line was read on named."""
+    """Objects as name#id, and the queue each line was read on named, where it is not."""
     renamed = [re.sub(r"(\b[A-Za-z_]\w*|\[unknown\])@(\d+)", r"\1#\2", line) for line in lines]
-    return [re.sub(r"^(\[[^\]]*\]) ", r"\1 {Default Queue} ", line) for line in renamed]
+    return [re.sub(r"^(\[[^\]]*\]) (?!\{)", r"\1 {Default Queue} ", line) for line in renamed]
 
 
 def as_1_26_across_midnight(lines):
@@ -162,8 +172,8 @@ class RecordedLogsTest(unittest.TestCase):
         for name, moments in FIRST_BOX.items():
             lines = sample(name)
             titled = next(n for n, line in enumerate(lines) if f'.set_title("{TITLE}")' in line)
-            entered = next(n for n in range(titled, len(lines)) if re.search(r"wl_keyboard@\d+\.enter\(", lines[n]))
-            destroyed = next(n for n in range(titled, len(lines)) if re.search(r"xdg_toplevel@\d+\.destroy\(",
+            entered = next(n for n in range(titled, len(lines)) if re.search(r"wl_keyboard[@#]\d+\.enter\(", lines[n]))
+            destroyed = next(n for n in range(titled, len(lines)) if re.search(r"xdg_toplevel[@#]\d+\.destroy\(",
                                                                                lines[n]))
             for form, rewrite in FORMS.items():
                 for cut, expected in zip((titled, entered, destroyed), moments):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""What Orca spoke, read from its debug log: Orca 43's, recorded in the accessibility test (tests/samples, Debian 12),
-whose braille lines repeat the same texts without being speech."""
+"""What Orca spoke, read from its debug log: Orca 43's and Orca 48's, recorded in the accessibility test on Debian 12
+and 13 (tests/samples), whose braille lines repeat the same texts without being speech, and which order and end the
+same utterances differently."""
 
 import os
 import subprocess
@@ -11,6 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 READER = os.path.join(HERE, "orca_speech.py")
 LOG = os.path.join(HERE, "..", "samples", "orca_debug.log")
+LOG_48 = os.path.join(HERE, "..", "samples", "orca_debug_debian13.log")
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # nothing written beside the sources
 import orca_speech  # noqa: E402 (beside this file)
@@ -32,6 +34,17 @@ class SpokenTest(unittest.TestCase):
                  # Whole words of one utterance: not across two, not a part of a word.
                  (0, ["on. Kestrilo"], False), (0, ["reader on Kestrilo"], False), (0, ["Screen read"], False),
                  (0, ["Стойкость пароля: 6"], False), (19, ["Копировать"], False)]
+        for before, words, expected in cases:
+            with self.subTest(before=before, words=words):
+                self.assertEqual(orca_speech.heard(spoken, before, words), expected)
+
+    def test_the_same_words_as_orca_48_says_them(self):
+        spoken = orca_speech.utterances(LOG_48)
+        self.assertEqual(len(spoken), 19)
+        self.assertEqual(spoken[6], "Знаков в пароле spin button 1.")
+        cases = [(5, ["Знаков в пароле", "spin button", "1"], True), (0, ["Стойкость пароля: 67%"], True),
+                 (0, ["notification", "Стойкость пароля: 67%"], False), (0, ["Пароль: qp"], True),
+                 (0, ["Пароль из: panel"], True), (7, ["spin button"], False)]
         for before, words, expected in cases:
             with self.subTest(before=before, words=words):
                 self.assertEqual(orca_speech.heard(spoken, before, words), expected)
