@@ -31,24 +31,24 @@ sources)
     [[ "$entry" != *-* ]] || upstream=${upstream%-*}
     check "debian/changelog's latest entry is project()'s version" "$version" "$upstream"
     # The package's window test checks the installed program and reads nothing of the source tree, so it keeps the
-    # caption and the places it clicks in itself: they must stay the design's.
-    window_test=$source/debian/tests/window-clipboard
-    design=$source/tests/window_design.txt
-    places=$(sed -n 's/^ *\[\([A-Za-z]*\)\]="\([0-9]*\) \([0-9]*\)".*/\1 \2 \3/p' "$window_test")
-    require "debian/tests/window-clipboard names places to click" not_empty "$places"
-    while read -r name px py; do
-        read -r left top width height < <(awk -v name="$name" '$1 == name { print $2, $3, $4, $5 }' "$design")
+    # caption, the size and the places it clicks beside it (debian/tests/window_facts.sh): they must stay the design's,
+    # as the shell tests' table of places has it (controls.sh, in the single mode).
+    # shellcheck source=../../debian/tests/window_facts.sh
+    source "$source/debian/tests/window_facts.sh"
+    # shellcheck source=../controls.sh
+    source "$(dirname "$0")/../controls.sh"
+    mapfile -t clicked < <(printf '%s\n' "${!at[@]}" | sort)
+    require "debian/tests/window-clipboard names places to click" test "${#clicked[@]}" -gt 0
+    for name in "${clicked[@]}"; do
+        read -r px py <<<"${at[$name]}"
+        read -r left top width height <<<"$(control_rect "$name" 2>/dev/null)"
         check "debian/tests/window-clipboard clicks $name within its place in the design" yes \
             "$([ -n "$left" ] && ((px >= left && px < left + width && py >= top && py < top + height)) &&
                 echo yes || echo no)"
-    done <<<"$places"
-    check "debian/tests/window-clipboard expects the design's window size" \
-        "$(awk '$1 == "window" { print $4 "x" $5 }' "$design")" \
-        "$(sed -n 's/.*test "\$size" = \([0-9]*x[0-9]*\)$/\1/p' "$window_test")"
-    caption=$(sed -n 's/^caption="\(.*\)"$/\1/p' "$window_test")
-    require "debian/tests/window-clipboard names the caption" not_empty "$caption"
+    done
+    check "debian/tests/window-clipboard expects the design's window size" "$(design_size single)" "$window_size"
     check "debian/tests/window-clipboard looks for the window's caption" "${KESTRILO_CAPTION:?the caption}" \
-        "${caption//\$major_minor/$(cut -d. -f1,2 <<<"$upstream")}"
+        "$(window_caption "$(cut -d. -f1,2 <<<"$upstream")")"
     finish_checks
     ;;
 depends)
