@@ -12,7 +12,8 @@ x11_start_display_only "$@"
 palettes=$(dirname "$0")/palettes
 
 contrast() { "$X11_TOOLS/png_contrast" "$@"; }
-at_least_3() { awk -v r="$1" 'BEGIN { print (r >= 3) ? "yes" : "no" }'; }
+# at_least_3 <ratio>: yes where the ratio, with the two decimals png_contrast prints, is 3 or more.
+at_least_3() { [[ $1 =~ ^[0-9]+\.[0-9]{2}$ ]] && ((10#${1/./} >= 300)) && echo yes || echo no; }
 colour_at() { contrast row "$1" "$3" "$2" "$2" | cut -d: -f2 | tr -d ' '; } # colour_at <file> <x> <y>
 
 # frame <palette> <shot> <control> <x0> <y0> <x1> <y1>: the frame crossed from outside (x0, y0) to inside (x1, y1)
