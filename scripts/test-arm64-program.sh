@@ -51,8 +51,8 @@ cmake -S . -B "$out/kestrilo" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-g
 cmake --build "$out/kestrilo" --parallel "$(nproc)"
 # qemu finds files under the system tree when they are opened, but Qt looks for its plugins by listing their
 # directory, so it is told where they are.
-# The real-window tests are the ones that a shell script runs rather than qemu.
-native=$(ctest --test-dir "$out/kestrilo" -N -V | awk '/Test command:/ { shell = ($4 ~ /bash$/) }
-    /Test +#[0-9]+:/ && shell { printf "%s^%s$", separator, $3; separator = "|" }')
+# The real-window tests are the ones that a shell script runs rather than qemu: those CTest runs with bash.
+native=$(ctest --test-dir "$out/kestrilo" --show-only=json-v1 |
+    jq -r '[.tests[] | select(.command[0] // "" | endswith("bash")) | "^\(.name)$"] | join("|")')
 QT_PLUGIN_PATH="$sysroot/usr/lib/aarch64-linux-gnu/qt6/plugins" \
     ctest --test-dir "$out/kestrilo" --output-on-failure ${native:+-E "$native"}
