@@ -30,8 +30,7 @@ end_program() { # end_program <what>
     app=
 }
 # The sizes of the window's icon for the task bar, in the window's pixels: Qt scales them with its scale factor.
-icon_sizes() { xprop -len 4000000 -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' |
-    sort -n | paste -sd ' '; }
+icon_sizes() { "$X11_TOOLS/x11_icon_sizes" "$window"; }
 scaled() { echo $((($1 * $2 + 48) / 96)); } # scaled <pixels> <dpi>: the design's pixels at that dpi, rounded
 
 design=$(design_size single)
