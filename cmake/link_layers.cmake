@@ -13,7 +13,7 @@ function(kestrilo_link_closure target out)
             continue()
         endif()
         list(APPEND seen ${item})
-        # Imported targets, Qt's among them, are none of our layers: their name is enough.
+        # Imported targets (Qt's, libwayland's) are none of our layers: their name is enough.
         if(NOT TARGET ${item})
             continue()
         endif()
