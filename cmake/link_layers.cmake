@@ -1,7 +1,6 @@
 # The layers link downwards only: engine, then widgets and clipboard, then the window and the clipboard keeper, then
-# app. What every library
-# links, directly or through another, is recorded in a file that check_link_layers.cmake checks, at configure time
-# and again as a test.
+# app. What every library links, directly or through another, and the include folders it gives its users, are recorded
+# in a file that check_link_layers.cmake checks, at configure time and again as a test.
 
 # Every target <target> links, directly or through another, into <out>.
 function(kestrilo_link_closure target out)
@@ -40,14 +39,16 @@ function(kestrilo_link_closure target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Records what each of the given libraries links into <file> and checks it.
+# Records what each of the given libraries links and the folders it includes from into <file>, and checks them.
 function(kestrilo_check_link_layers file)
     set(content)
     foreach(library ${ARGN})
         kestrilo_link_closure(${library} closure)
-        string(APPEND content "set(links_${library} \"${closure}\")\n")
+        get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
+        string(APPEND content "set(links_${library} \"${closure}\")\nset(includes_${library} \"${includes}\")\n")
     endforeach()
-    string(APPEND content "set(layers \"${ARGN}\")\n")
+    string(APPEND content "set(layers \"${ARGN}\")\nset(sources \"${PROJECT_SOURCE_DIR}\")\n"
+                         "set(build \"${PROJECT_BINARY_DIR}\")\n")
     file(WRITE ${file} "${content}")
     set(LAYERS ${file})
     include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_link_layers.cmake)
