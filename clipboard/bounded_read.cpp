@@ -1,9 +1,12 @@
 #include "clipboard/bounded_read.h"
 
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <utility>
 
 namespace ui {
@@ -35,6 +38,47 @@ bool BoundedRead::Await(std::function<bool()> arrived) {
 void BoundedRead::Wake() {
     if (loop_ && arrived_ && arrived_())
         loop_->quit();
+}
+
+StreamEnd BoundedRead::ReadStream(int fd, QByteArray& text, const ReadSome& readSome) {
+    const ReadSome read = readSome ? readSome : [fd](char* buffer, qsizetype size) -> qsizetype {
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, static_cast<std::size_t>(size));
+            if (count >= 0)
+                return count;
+            if (errno == EAGAIN)
+                return NothingYet;
+            if (errno != EINTR)
+                return StreamFailed;
+        }
+    };
+    bool ended = false;
+    bool cut = false;
+    bool failed = false;
+    bool sent = false; // a part came since the holder was last waited for
+    QSocketNotifier readable(fd, QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &readable, [&] {
+        char part[65536];
+        while (!ended && !cut && !failed && std::chrono::steady_clock::now() < deadline_) {
+            const qsizetype count = read(part, sizeof part);
+            if (count == NothingYet)
+                break;
+            if (count > 0)
+                cut = !Append(text, QByteArrayView(part, count));
+            else
+                (count == 0 ? ended : failed) = true;
+            sent = true;
+        }
+        Wake();
+    });
+    // Each wait is for the next part, within the patience and what is left of the read's time.
+    while (!ended && !cut && !failed && Await([&] { return sent; }))
+        sent = false;
+    if (cut)
+        return StreamEnd::TooLarge;
+    if (failed)
+        return StreamEnd::Failed;
+    return ended ? StreamEnd::Whole : StreamEnd::Unfinished;
 }
 
 bool BoundedRead::Append(QByteArray& text, QByteArrayView part) const {

@@ -28,6 +28,20 @@ inline constexpr qsizetype MaxPastedBytes = qsizetype{128} << 20;
 inline constexpr ReadLimits X11PasteLimits{PastePatience, WholePasteTime, MaxPastedBytes};
 inline constexpr ReadLimits WaylandPasteLimits{PastePatience, PastePatience, MaxPastedBytes};
 
+// How the read of a holder's stream ended.
+enum class StreamEnd {
+    Whole,      // the holder closed its end having sent everything
+    TooLarge,   // the text grew beyond the limit: the holder has answered, and is sent nothing more
+    Unfinished, // the holder had not sent the whole text within the read's time
+    Failed,     // the stream failed before its end
+};
+
+// One part of a holder's stream: the count of bytes put into the buffer, 0 at the stream's end, NothingYet while the
+// holder has sent nothing more, or StreamFailed.
+using ReadSome = std::function<qsizetype(char* buffer, qsizetype size)>;
+inline constexpr qsizetype NothingYet = -1;
+inline constexpr qsizetype StreamFailed = -2;
+
 // One read of another program's text within its limits, whatever the platform. While it waits, the event loop runs
 // without user input, so that the window repaints and answers the window manager or compositor; keys and clicks wait
 // until the read is over, so that no command runs in the middle of this one.
@@ -43,6 +57,11 @@ public:
 
     // Ends the wait once what it waits for has arrived; for whatever learns of the holder's answers.
     void Wake();
+
+    // Reads the holder's stream, a descriptor that does not block, to its end within the limits, with `readSome`
+    // (::read on it unless given). A holder that always has more ready keeps the read busy: its time is looked at
+    // before every part, so that such a holder is given up as soon as the time is over.
+    StreamEnd ReadStream(int fd, QByteArray& text, const ReadSome& readSome = nullptr);
 
     // Adds a part to the text; false, adding nothing, when the text would grow beyond the limit.
     bool Append(QByteArray& text, QByteArrayView part) const;

@@ -36,6 +36,10 @@ inline constexpr char SecretMarkValue[] = "secret";
 // A password's text as the clipboard gets it: plain text, marked as a secret.
 QMimeData* SecretTextData(const QString& text);
 
+// A format that only this process's copies are offered in, so that they are told apart among the compositor's offers:
+// Qt takes a copy for the clipboard's as soon as it asks for it, also one that the compositor refuses.
+const QString& OwnCopyMarkType();
+
 // The format's bytes as UTF-8 text: UTF-8 bytes as they are, shared rather than copied.
 QByteArray DecodeText(const TextFormat& format, const QByteArray& bytes);
 

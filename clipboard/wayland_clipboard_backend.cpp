@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -51,14 +53,46 @@ void WaylandClipboardBackend::Close() {
     pipe_ = -1;
 }
 
+std::optional<QStringList> WaylandClipboardBackend::CompositorFormats() const {
+    // Where the factory found no data-control, the compositor offers none.
+    if (request_ == Request::QtRead)
+        return std::nullopt;
+    const std::optional<std::vector<std::string>> formats =
+        data_control::DataControlReader::Formats(std::chrono::steady_clock::now() + PastePatience);
+    if (!formats)
+        return std::nullopt;
+    QStringList list;
+    for (const std::string& format : *formats)
+        list.append(QString::fromStdString(format));
+    return list;
+}
+
+QStringList WaylandClipboardBackend::OtherProgramsFormats() const {
+    if (const QMimeData* offer = OtherProgramsOffer())
+        // Qt lists the formats of an offer as the compositor announced them, without asking the holder.
+        return offer->formats();
+    if (!QGuiApplication::clipboard()->ownsClipboard())
+        return {};
+    const std::optional<QStringList> formats = CompositorFormats();
+    return formats && !formats->contains(OwnCopyMarkType()) ? *formats : QStringList();
+}
+
 bool WaylandClipboardBackend::HoldsOwnText() const {
-    return QGuiApplication::clipboard()->ownsClipboard();
+    if (!QGuiApplication::clipboard()->ownsClipboard())
+        return false;
+    const std::optional<QStringList> formats = CompositorFormats();
+    return !formats || formats->contains(OwnCopyMarkType());
+}
+
+bool WaylandClipboardBackend::WriteSecretText(const QString& text) {
+    QMimeData* data = SecretTextData(text);
+    data->setData(OwnCopyMarkType(), QByteArray());
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    return true;
 }
 
 std::optional<ClipboardHolder> WaylandClipboardBackend::Holder() const {
-    const QMimeData* offer = OtherProgramsOffer();
-    // Qt lists the formats of an offer as the compositor announced them, without asking the holder.
-    const QStringList formats = offer ? offer->formats() : QStringList();
+    const QStringList formats = OtherProgramsFormats();
     if (formats.isEmpty())
         return std::nullopt;
     return ClipboardHolder{formats.join(u'\n').toUtf8()};
@@ -97,7 +131,7 @@ void WaylandClipboardBackend::WatchSilence() {
 std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     Close();
     const QMimeData* offer = OtherProgramsOffer();
-    const QStringList formats = offer ? offer->formats() : QStringList();
+    const QStringList formats = OtherProgramsFormats();
     const TextFormat* chosen = nullptr;
     for (const TextFormat& format : TextFormats) {
         if (format.encoding != TextEncoding::OfferedOnly && formats.contains(QLatin1String(format.name))) {
@@ -108,7 +142,7 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     if (!chosen)
         return QByteArray();
     if (request_ == Request::QtRead)
-        return ReadThroughQt(*offer, *chosen);
+        return offer ? ReadThroughQt(*offer, *chosen) : QByteArray();
     // The paste's time starts before the compositor is asked.
     BoundedRead read(WaylandPasteLimits);
     int ends[2];
@@ -131,36 +165,14 @@ std::optional<QByteArray> WaylandClipboardBackend::ReadOtherProgramsText() {
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 
     QByteArray bytes;
-    bool ended = false;
-    bool cut = false;
-    {
-        QSocketNotifier readable(pipe_, QSocketNotifier::Read);
-        QObject::connect(&readable, &QSocketNotifier::activated, &readable, [&] {
-            char part[65536];
-            while (!ended && !cut) {
-                const ssize_t count = ::read(pipe_, part, sizeof part);
-                if (count > 0) {
-                    cut = !read.Append(bytes, QByteArrayView(part, count));
-                    continue;
-                }
-                if (count < 0 && errno == EINTR)
-                    continue;
-                if (count < 0 && errno == EAGAIN)
-                    return;
-                // The holder closes its end once it has sent everything; anything else ends the read unfinished.
-                ended = count == 0;
-                cut = !ended;
-            }
-            read.Wake();
-        });
-        read.Await([&] { return ended || cut; });
-    }
-    if (ended && !cut) {
+    const StreamEnd end = read.ReadStream(pipe_, bytes);
+    if (end == StreamEnd::Whole) {
         Close();
         return DecodeText(*chosen, bytes);
     }
-    // A holder cut short for its size has answered, and rests as a silent one does: it is sent nothing more.
-    if (cut) {
+    // A holder cut short for its size, or whose stream failed, has answered, and rests as a silent one does: it is
+    // sent nothing more.
+    if (end == StreamEnd::TooLarge || end == StreamEnd::Failed) {
         Close();
         return std::nullopt;
     }

@@ -4,9 +4,11 @@
 #include "clipboard/clipboard_facts.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMimeData;
 class QSocketNotifier;
@@ -25,6 +27,13 @@ namespace ui {
 // and counts as changed once it answers a read it left unanswered, or ends, or the program loses the keyboard to
 // another program, which may take the clipboard too. A program that takes the clipboard meanwhile from a silent holder
 // that stays, with text in the same formats, is refused until the rest is over.
+//
+// Qt takes the program's copy for the clipboard's from the moment it asks the compositor to take it, until the
+// compositor tells it that another program has the clipboard; a compositor that refuses the copy (sway, for one, when
+// another program took the clipboard after the input the copy was made on) tells it nothing. So where the compositor's
+// offer can be seen (data-control), the program's own copy is told by its mark among the offer's formats
+// (OwnCopyMarkType), and a copy the compositor did not take is neither pasted as the clipboard's text nor handed over
+// at the end.
 class WaylandClipboardBackend : public ClipboardBackend {
 public:
     // How another program's text is asked for.
@@ -38,6 +47,8 @@ public:
     ~WaylandClipboardBackend() override;
 
     bool HoldsOwnText() const override;
+    // The copy carries this process's mark besides the secret one.
+    bool WriteSecretText(const QString& text) override;
     std::optional<ClipboardHolder> Holder() const override;
     std::optional<QByteArray> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
@@ -46,6 +57,13 @@ public:
     std::optional<ExitHandOver> HandOverAtExit() override;
 
 private:
+    // The formats the compositor offers the clipboard in now, seen on a connection of the program's own through
+    // data-control; nullopt where the program cannot see them.
+    std::optional<QStringList> CompositorFormats() const;
+    // The formats of another program's clipboard: Qt's list of its offer, or where Qt still takes a copy of this
+    // program's for the clipboard's that the compositor has not taken, the compositor's list; empty when this program
+    // holds the clipboard or no program does.
+    QStringList OtherProgramsFormats() const;
     // Closes the pipe of a read, and stops watching it.
     void Close();
     // After a read that the holder left unanswered: closes the pipe on it as soon as it writes into it or ends, so

@@ -59,6 +59,14 @@ public:
         return true;
     }
 
+    // Once the compositor has answered: the clipboard's formats.
+    std::vector<std::string> Formats() const {
+        const auto offered = formats_.find(selection_);
+        if (!selection_ || offered == formats_.end())
+            return {};
+        return {offered->second.begin(), offered->second.end()};
+    }
+
 private:
     typename Protocol::Manager* manager_ = nullptr;
     typename Protocol::Device* device_ = nullptr;
@@ -75,10 +83,27 @@ bool ReceiveThrough(const DataControlConnection& connection, std::uint32_t name,
     return connection.Roundtrip() && clipboard.Receive(format, file) && connection.Roundtrip();
 }
 
+template <typename Protocol>
+std::optional<std::vector<std::string>> FormatsThrough(const DataControlConnection& connection, std::uint32_t name) {
+    ClipboardOffer<Protocol> clipboard(connection, name);
+    if (!connection.Roundtrip())
+        return std::nullopt;
+    return clipboard.Formats();
+}
+
 } // namespace
 
 bool DataControlReader::CompositorOffersDataControl(Deadline deadline) {
     return DataControlConnection(deadline).OffersDataControl();
+}
+
+std::optional<std::vector<std::string>> DataControlReader::Formats(Deadline deadline) {
+    const DataControlConnection connection(deadline);
+    if (!connection.OffersDataControl())
+        return std::nullopt;
+    if (connection.ExtManager())
+        return FormatsThrough<ExtDataControl>(connection, connection.ExtManager());
+    return FormatsThrough<WlrDataControl>(connection, connection.WlrManager());
 }
 
 bool DataControlReader::Receive(const char* format, int file, Deadline deadline) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace ui::data_control {
 
@@ -13,6 +16,10 @@ public:
 
     // Whether the compositor of this session offers data-control, as it answers by the deadline.
     static bool CompositorOffersDataControl(Deadline deadline);
+
+    // The formats the compositor offers the clipboard in now, whoever holds it, this program too; empty when the
+    // clipboard holds nothing, nullopt when the compositor offers no data-control or has not answered by the deadline.
+    static std::optional<std::vector<std::string>> Formats(Deadline deadline);
 
     // Asks the holder of the clipboard to send its text in that format into the file, and returns once the
     // compositor has passed that on; false when the compositor offers no data-control, the clipboard holds nothing

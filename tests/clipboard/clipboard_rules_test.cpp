@@ -1,11 +1,17 @@
 #include "fake_clipboard_backend.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/clipboard.h"
 #include "clipboard/silent_holder_rule.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 // The rules of the window's clipboard, over a backend of the tests' own, without a display: a holder that did not
 // answer is not asked again for the rest, unless the clipboard changes hands; a read gives up at its bounds; another
@@ -28,6 +34,8 @@ private slots:
 
     void bounds_data();
     void bounds();
+    void streamReads_data();
+    void streamReads();
 
 private:
     // Limits small enough for the rows to run in a few seconds, with room between them for a busy machine's timers.
@@ -153,6 +161,75 @@ void ClipboardRulesTest::bounds() {
     QCOMPARE(text.has_value(), whole);
     if (whole)
         QCOMPARE(text->utf8.size(), holder.part.size() * holder.parts);
+}
+
+// How a holder's stream behaves, part by part, as the read of its descriptor meets it.
+enum class Stream { TextThenEnd, AlwaysMoreReady, Nothing, BeyondTheBytes, Failing };
+
+void ClipboardRulesTest::streamReads_data() {
+    QTest::addColumn<Stream>("stream");
+    QTest::addColumn<ui::StreamEnd>("end");
+    QTest::newRow("a text, then its end") << Stream::TextThenEnd << ui::StreamEnd::Whole;
+    QTest::newRow("always more ready, beyond the whole read's time")
+        << Stream::AlwaysMoreReady << ui::StreamEnd::Unfinished;
+    QTest::newRow("nothing sent") << Stream::Nothing << ui::StreamEnd::Unfinished;
+    QTest::newRow("beyond the bytes") << Stream::BeyondTheBytes << ui::StreamEnd::TooLarge;
+    QTest::newRow("failing") << Stream::Failing << ui::StreamEnd::Failed;
+}
+
+void ClipboardRulesTest::streamReads() {
+    QFETCH(Stream, stream);
+    QFETCH(ui::StreamEnd, end);
+    // A descriptor that is always readable (a byte waits in it, never read), or never, for the read to wait on; the
+    // stream's parts come from the row.
+    int ends[2];
+    QVERIFY(::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0);
+    const auto closeEnds = qScopeGuard([&] {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    });
+    if (stream != Stream::Nothing)
+        QCOMPARE(::write(ends[1], "x", 1), 1);
+    int calls = 0;
+    const ui::ReadSome readSome = [&](char* buffer, qsizetype size) -> qsizetype {
+        ++calls;
+        switch (stream) {
+        case Stream::TextThenEnd:
+            if (calls > 1)
+                return 0;
+            std::memcpy(buffer, "text", 4);
+            return 4;
+        case Stream::AlwaysMoreReady:
+            // A byte at a time, slower than it is read (too slow to reach the bytes within the read's time), and never
+            // a pause.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            buffer[0] = 'm';
+            return 1;
+        case Stream::BeyondTheBytes:
+            std::memset(buffer, 'b', static_cast<std::size_t>(std::min<qsizetype>(size, 600)));
+            return std::min<qsizetype>(size, 600);
+        case Stream::Failing:
+            return ui::StreamFailed;
+        case Stream::Nothing:
+            break;
+        }
+        return ui::NothingYet;
+    };
+    QByteArray text;
+    const auto started = std::chrono::steady_clock::now();
+    ui::BoundedRead read(Limits);
+    QCOMPARE(read.ReadStream(ends[0], text, readSome), end);
+    const auto took = std::chrono::steady_clock::now() - started;
+    QVERIFY(text.size() <= Limits.bytes);
+    if (end == ui::StreamEnd::Whole)
+        QCOMPARE(text, QByteArray("text"));
+    if (stream == Stream::AlwaysMoreReady) {
+        // The step the bound stands on: the holder sent without pause until the read's time was over.
+        QVERIFY2(calls > 100, qPrintable(QString::number(calls)));
+        QVERIFY(took >= Limits.total);
+    }
+    // Given up at the read's time, or the patience for a holder that sent nothing, with a busy machine's margin.
+    QVERIFY(took < Limits.total + std::chrono::seconds(2));
 }
 
 QTEST_GUILESS_MAIN(ClipboardRulesTest)

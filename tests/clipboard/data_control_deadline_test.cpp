@@ -85,8 +85,8 @@ Outcome AgainstSilentCompositor(SilentCompositor& compositor, const std::functio
     return {answer, Clock::now() - start, freed};
 }
 
-// Every wait for the compositor ends at the caller's deadline: the connection's first round trip, and those of the
-// request for the holder's text.
+// Every wait for the compositor ends at the caller's deadline: the connection's first round trip, that of the
+// clipboard's formats, and those of the request for the holder's text.
 TEST(DataControlDeadline, SilentCompositorGivenUpOnAtTheDeadline) {
     SilentCompositor compositor;
     ASSERT_TRUE(compositor.Listening());
@@ -96,6 +96,8 @@ TEST(DataControlDeadline, SilentCompositorGivenUpOnAtTheDeadline) {
     } calls[] = {
         {"whether it offers data-control",
          [](Clock::time_point deadline) { return DataControlReader::CompositorOffersDataControl(deadline); }},
+        {"the clipboard's formats",
+         [](Clock::time_point deadline) { return DataControlReader::Formats(deadline).has_value(); }},
         {"the request for the holder's text",
          [](Clock::time_point deadline) {
              int ends[2];

@@ -31,7 +31,7 @@ desktop_session_start "$desktop"
 trap paste_cleanup EXIT
 
 desktop_start_program QT_LOGGING_RULES=kestrilo.clipboard.info=true
-paste_way=$(grep -o "kestrilo.clipboard: Wayland: .*" "$OUT/program.log" | head -n 1)
+paste_way=$(grep -o "kestrilo.clipboard: Wayland .*" "$OUT/program.log" | head -n 1)
 require "the program logs how it reads the clipboard" not_empty "$paste_way"
 echo "$paste_way"
 # Whether the program reads the text within its bounds, or leaves the read to Qt.

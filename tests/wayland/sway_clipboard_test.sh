@@ -7,6 +7,9 @@
 # With "ext", the same on a sway that offers the standard data-control protocol (ext_data_control_manager_v1, besides
 # wlroots' own), where the keeper must hold the clipboard through it; sway then logs the requests of its programs
 # (WAYLAND_DEBUG), and the test is skipped (77) where sway does not offer it.
+# A copy that sway refuses, as it does one made on an input older than another program's taking of the clipboard, is
+# taken by Qt for the clipboard's all the same: neither a paste nor Выход takes it for the clipboard's text. sway logs
+# its programs' requests and events (WAYLAND_DEBUG) throughout, for the steps of that refusal.
 #   sway_clipboard_test.sh <kestrilo> <output folder> [ext]
 set -uo pipefail
 source "$(dirname "$0")/../display_session.sh"
@@ -15,7 +18,7 @@ OUT=$2
 ext=${3:-}
 
 source "$(dirname "$0")/sway_session.sh"
-sway_session_start "$ext"
+sway_session_start log
 
 # --- A copy survives Выход, kept by the keeper, until another program replaces it.
 start_program
@@ -81,5 +84,58 @@ check "five LF-ended passwords pasted as five lines, copied back one per CR LF-e
 click_on ExitBtn
 require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone
 app=
+
+# --- A copy that sway refused is not the clipboard's.
+# In sway's log: the button releases it sent, and the copies it was asked to take on the program's data device.
+releases_sent() { grep -cE -- ' -> wl_pointer[@#][0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 0\)' "$OUT/sway.log"; }
+copies_asked() { grep -v -- ' -> ' "$OUT/sway.log" | grep -cE -- ' wl_data_device[@#][0-9]+\.set_selection\(wl_data_source'; }
+more_than() { [ "$("${@:2}")" -gt "$1" ] && echo yes || echo no; } # more_than <count> <command...>
+process_letter() { # process_letter <pid>: its state letter (T while stopped)
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat"
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
+# refused_copy <text>: Копировать clicked while the program is stopped, so that sway has sent it the click by the time
+# another program takes the clipboard with the text (wl-copy, through data-control); going on, the program asks sway
+# to take its copy, made on that older click, and sway refuses it, saying nothing.
+refused_copy() {
+    local released asked
+    released=$(releases_sent)
+    asked=$(copies_asked)
+    kill -STOP "$app"
+    require "the program is stopped" test "$(wait_for T process_letter "$app")" = T
+    click_on CopyBtn
+    require "sway sent the stopped program the click" test "$(wait_for yes more_than "$released" releases_sent)" = yes
+    copy_as_other_program "$1"
+    require "another program took the clipboard" test "$(wait_for "$1" clipboard)" = "$1"
+    kill -CONT "$app"
+    require "the program asked sway to take its copy" test "$(wait_for yes more_than "$asked" copies_asked)" = yes
+    require "sway refused the copy: the clipboard holds the other program's text" test "$(clipboard)" = "$1"
+}
+start_program
+click_on GenBtn
+refused_copy "another program's text"
+click_on OwnPass
+click_on PassList
+list_mode=1
+sleep 0.5
+read -r left top <<<"$(sway_client_area)"
+click_on output 3
+keys Up Up Return
+click_on output 3
+keys Down Return
+click_on CopyBtn
+require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
+check "the other program's text pasted, not the copy sway refused" "$(printf "another program's text\r\n" | shown)" \
+    "$(clipboard_shown)"
+refused_copy "another program's later text"
+before=$(keepers)
+click_on ExitBtn
+require "the click on Выход ended the program" test "$(wait_for gone program_state)" = gone
+app=
+check "after Выход the clipboard still holds the other program's text, not the copy sway refused" \
+    "another program's later text" "$(clipboard)"
+check "no keeper was started for the copy sway refused" "" "$(new_keeper "$before")"
 
 finish_checks

@@ -5,7 +5,9 @@
 # clipboard." in the error box after its 2 s; a holder that answers only after more than a second, within the 2 s, is
 # pasted whole; a holder that offers 160 MiB is read to 128 MiB and no further, and the paste says so with the error
 # box. A stopped wl-copy is the silent holder, and one continued after a while the slow one. The program logs its
-# Wayland requests and events (WAYLAND_DEBUG), whose times are its own, and how it reads the clipboard.
+# Wayland requests and events (WAYLAND_DEBUG), whose times are its own, and how it reads the clipboard. It runs under
+# Qt's wayland-egl plugin, where the other Wayland tests take "wayland": the bounds hold under each of Qt's Wayland
+# plugins.
 #   sway_paste_holder_test.sh <kestrilo> <output folder>
 set -uo pipefail
 hold_options=(--keep-sudo) # what the program read is root's to count: sudo works in the test's namespace
@@ -26,12 +28,13 @@ paste_cleanup() {
 sway_session_start
 trap paste_cleanup EXIT
 
-start_program WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true
-paste_way=$(grep -o "kestrilo.clipboard: Wayland: .*" "$OUT/program.log" | head -n 1)
+start_program QT_QPA_PLATFORM=wayland-egl WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true
+paste_way=$(grep -o "kestrilo.clipboard: .*" "$OUT/program.log" | head -n 1)
 require "the program logs how it reads the clipboard" not_empty "$paste_way"
 echo "$paste_way"
-check "the program reads the clipboard within its bounds" yes \
-    "$([[ $paste_way == *"within the paste's bounds"* ]] && echo yes || echo no)"
+require "the program runs on Qt's wayland-egl plugin" test "$([[ $paste_way == *wayland-egl* ]] && echo yes)" = yes
+check "the program reads the clipboard as a Wayland client, within its bounds" yes \
+    "$([[ $paste_way == "kestrilo.clipboard: Wayland"*"within the paste's bounds"* ]] && echo yes || echo no)"
 
 click_on OwnPass
 click_on PassList

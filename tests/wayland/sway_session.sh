@@ -16,12 +16,12 @@ sway_cleanup() {
 # the ids that accounts get.
 own_user_id() { stat -L -c %i /proc/$$/ns/pid; }
 
-# sway_session_start [ext]: sway as a window on an Xvfb display of the test's own, its X11 backend giving it a seat
-# whose clicks xdotool makes; the program then runs on sway with no X display. With "ext", sway logs its programs'
+# sway_session_start [log]: sway as a window on an Xvfb display of the test's own, its X11 backend giving it a seat
+# whose clicks xdotool makes; the program then runs on sway with no X display. With "log", sway logs its programs'
 # requests (WAYLAND_DEBUG). Sets WAYLAND_DISPLAY, SWAYSOCK and session_client, and program to its copy in the session's
 # folder; the test ends sway and whatever runs as its user at its end.
 sway_session_start() {
-    local ext=${1:-} name
+    local logged=${1:-} name
     nested_display_start
     trap sway_cleanup EXIT
     if [ "$(id -u)" -eq 0 ]; then
@@ -46,7 +46,7 @@ sway_session_start() {
     program=$XDG_RUNTIME_DIR/kestrilo
     # The pixman renderer draws without a GPU.
     local sway_debug=()
-    [ -n "$ext" ] && sway_debug=(WAYLAND_DEBUG=server)
+    [ -n "$logged" ] && sway_debug=(WAYLAND_DEBUG=server)
     "${as_user[@]}" "${session_env[@]}" "${sway_debug[@]}" "DISPLAY=$x_display" WLR_BACKENDS=x11 WLR_RENDERER=pixman \
         sway -c "$XDG_RUNTIME_DIR/sway.config" >"$OUT/sway.log" 2>&1 &
     sway=$!

@@ -42,7 +42,7 @@ trap holders_cleanup EXIT
 
 weston_start_program env WAYLAND_DEBUG=client QT_LOGGING_RULES=kestrilo.clipboard.info=true "$program"
 # How the program reads another program's clipboard, as it logs once at its start.
-paste_way=$(grep -o "kestrilo.clipboard: Wayland: .*" "$OUT/program.log" | head -n 1)
+paste_way=$(grep -o "kestrilo.clipboard: Wayland .*" "$OUT/program.log" | head -n 1)
 require "the program logs how it reads the clipboard" not_empty "$paste_way"
 echo "$paste_way"
 # Weston offers no data-control: where this Qt's offer is out of reach, the paste is Qt's own read, which stands the
