@@ -56,8 +56,10 @@ for target in "${targets[@]}"; do
     # Its CPU time, read every few seconds; once it has had its minutes it is interrupted, which libFuzzer answers
     # with its final figures and its interrupt status.
     ticks=0
-    while ticks_now=$(awk '{ print $14 + $15 }' "/proc/$fuzzer/stat" 2>/dev/null) && [ -n "$ticks_now" ]; do
-        ticks=$ticks_now
+    while read -r stat 2>/dev/null <"/proc/$fuzzer/stat"; do
+        # Its user and system times, after its name.
+        read -r -a fields <<<"${stat##*) }"
+        ticks=$((fields[11] + fields[12]))
         if [ "$ticks" -ge $((minutes * 60 * hz)) ]; then
             kill -INT "$fuzzer"
             break

@@ -451,6 +451,13 @@ bytes_read() {
         [ "$name" = rchar: ] && echo "$value"
     done < <(as_root cat "/proc/$1/io" 2>/dev/null)
 }
+# memory_mib <pid> <VmRSS|VmHWM|...>: that figure of the process's memory (/proc's status), in whole MiB.
+memory_mib() {
+    local name value
+    while read -r name value _; do
+        [ "$name" = "$2:" ] && echo $((value / 1024))
+    done <"/proc/$1/status"
+}
 # The clipboard keepers running now: the test's own, the only ones its namespace shows.
 keepers() { pgrep -f -- '--keep-clipboard' | sort; }
 new_keeper() { comm -13 <(echo "$1") <(keepers) | head -n 1; } # new_keeper <keepers before>: one started since

@@ -29,8 +29,15 @@ session_of() { # session_of <pid>: the id of the process's session, read from /p
     echo "$session"
 }
 
-check "no core files: the program's limit is 0" "0 0" \
-    "$(awk '/^Max core file size/ { print $5, $6 }' "/proc/$app/limits")"
+core_limits() { # the program's soft and hard limits on the size of a core file, from /proc
+    local line limits
+    while read -r line; do
+        [[ $line == "Max core file size "* ]] || continue
+        read -r -a limits <<<"${line#Max core file size }"
+        echo "${limits[0]} ${limits[1]}"
+    done <"/proc/$app/limits"
+}
+check "no core files: the program's limit is 0" "0 0" "$(core_limits)"
 
 # A password copied in the single mode is still there after Выход, served by a keeper, which ends as soon as
 # another program takes the clipboard. The one left there is an own password of Cyrillic letters and the euro sign,

@@ -116,8 +116,8 @@ check "the 160 MiB holder's paste added no line" "$expected" "$(wait_for "$expec
 click_on OnePass
 require "the single mode is shown" window_sized single
 click_on GnrtdPass && xdotool type keep
-rss() { awk '/^VmRSS/ { print int($2 / 1024) }' "/proc/$app/status"; } # in MiB
-peak() { awk '/^VmHWM/ { print int($2 / 1024) }' "/proc/$app/status"; }
+rss() { memory_mib "$app" VmRSS; }
+peak() { memory_mib "$app" VmHWM; }
 before=$(rss)
 require "the program's memory is read" not_empty "$before"
 start_holder UTF8_STRING x 4194304 0 0
