@@ -1,4 +1,9 @@
-# Checks, from the file that link_layers.cmake writes (LAYERS), that each library links only the layers below it:
+# Checks, from the file that link_layers.cmake writes (LAYERS), that each library links only the layers below it; that
+# it gives its users no include folder in the sources, through which they would reach every layer's headers
+# (library_headers.cmake gives each library a folder of its own headers alone); and that its files include a header
+# of ours by its path from the sources' top folder ("clipboard/clipboard.h"), or by its bare name beside them, never
+# by a path from their own folder ("keeper/...", "../window/..."), which the compiler looks in before the include
+# folders and which would reach past them:
 #   cmake -DLAYERS=<build>/link_layers.cmake -P check_link_layers.cmake
 if(CMAKE_SCRIPT_MODE_FILE)
     cmake_minimum_required(VERSION 3.25)
@@ -22,7 +27,7 @@ set(rules
 
 if(CMAKE_SCRIPT_MODE_FILE)
     foreach(library ${layers})
-        message(STATUS "${library} links: ${links_${library}}")
+        message(STATUS "${library} links: ${links_${library}}; includes from: ${includes_${library}}")
     endforeach()
 endif()
 set(broken)
@@ -43,7 +48,29 @@ foreach(at RANGE 0 ${last} 3)
         endif()
     endforeach()
 endforeach()
+# The build folder may lie inside the sources' folder.
+foreach(library ${layers})
+    foreach(folder ${includes_${library}})
+        cmake_path(IS_PREFIX sources ${folder} NORMALIZE in_sources)
+        cmake_path(IS_PREFIX build ${folder} NORMALIZE in_build)
+        if(in_sources AND NOT in_build)
+            list(APPEND broken "${library} gives its users the source folder ${folder}, and every header in it")
+        endif()
+    endforeach()
+endforeach()
+string(JOIN "|" tops ${folders})
+foreach(library ${layers})
+    foreach(code_file ${code_${library}})
+        file(STRINGS ${code_file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+            if(header MATCHES "\\.\\." OR (header MATCHES "/" AND NOT header MATCHES "^(${tops})/"))
+                list(APPEND broken "${code_file} includes \"${header}\" from its own folder, past its links")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
 if(broken)
     list(JOIN broken "\n" broken)
-    message(FATAL_ERROR "Layers linked the wrong way:\n${broken}")
+    message(FATAL_ERROR "Layers linked or included the wrong way:\n${broken}")
 endif()

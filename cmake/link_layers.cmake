@@ -1,7 +1,6 @@
 # The layers link downwards only: engine, then widgets and clipboard, then the window and the clipboard keeper, then
-# app. What every library
-# links, directly or through another, is recorded in a file that check_link_layers.cmake checks, at configure time
-# and again as a test.
+# app. What every library links, directly or through another, the include folders it gives its users and its own
+# files, are recorded in a file that check_link_layers.cmake checks, at configure time and again as a test.
 
 # Every target <target> links, directly or through another, into <out>.
 function(kestrilo_link_closure target out)
@@ -13,7 +12,7 @@ function(kestrilo_link_closure target out)
             continue()
         endif()
         list(APPEND seen ${item})
-        # Imported targets, Qt's among them, are seen only in the folders that found them: their name is enough.
+        # Imported targets (Qt's, libwayland's) are none of our layers: their name is enough.
         if(NOT TARGET ${item})
             continue()
         endif()
@@ -40,14 +39,33 @@ function(kestrilo_link_closure target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Records what each of the given libraries links into <file> and checks it.
+# Records what each of the given libraries links, the folders it includes from, and its files in the sources (the
+# generated ones left out), and the top folders of the layers, into <file>, and checks them.
 function(kestrilo_check_link_layers file)
     set(content)
+    set(folders)
     foreach(library ${ARGN})
         kestrilo_link_closure(${library} closure)
-        string(APPEND content "set(links_${library} \"${closure}\")\n")
+        get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
+        get_target_property(files ${library} SOURCES)
+        get_target_property(folder ${library} SOURCE_DIR)
+        set(code)
+        foreach(code_file IN LISTS files)
+            cmake_path(ABSOLUTE_PATH code_file BASE_DIRECTORY ${folder} NORMALIZE)
+            cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${code_file} NORMALIZE in_build)
+            if(NOT in_build)
+                list(APPEND code ${code_file})
+            endif()
+        endforeach()
+        string(APPEND content "set(links_${library} \"${closure}\")\nset(includes_${library} \"${includes}\")\n"
+                              "set(code_${library} \"${code}\")\n")
+        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+        string(REGEX REPLACE "/.*" "" folder "${folder}")
+        list(APPEND folders ${folder})
     endforeach()
-    string(APPEND content "set(layers \"${ARGN}\")\n")
+    list(REMOVE_DUPLICATES folders)
+    string(APPEND content "set(layers \"${ARGN}\")\nset(folders \"${folders}\")\n"
+                         "set(sources \"${PROJECT_SOURCE_DIR}\")\nset(build \"${PROJECT_BINARY_DIR}\")\n")
     file(WRITE ${file} "${content}")
     set(LAYERS ${file})
     include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_link_layers.cmake)

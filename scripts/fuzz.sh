@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in a
-# build folder of their own, and runs one over its kept corpus for a fixed number of inputs, as CTest does (label
+# build folder of their own, as the fuzz preset (fuzz-coverage with coverage) configures them, and runs one over its kept corpus for a fixed number of inputs, as CTest does (label
 # fuzz). A finding fails the run, and the input that found it is printed in hexadecimal.
 #   fuzz.sh build <build folder> [coverage]   configure and build every target (coverage: with llvm-cov's counters)
 #   fuzz.sh run <build folder> <target>       the target's bounded run
@@ -43,10 +43,9 @@ print_findings() {
 case "${1:-}" in
 build)
     dir=${2:?build folder}
-    coverage=OFF
-    [ "${3:-}" = coverage ] && coverage=ON
-    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKESTRILO_FUZZ=ON \
-        -DKESTRILO_FUZZ_COVERAGE="$coverage" -DBUILD_TESTING=OFF -DKESTRILO_BUILD_BENCH=OFF
+    preset=fuzz
+    [ "${3:-}" = coverage ] && preset=fuzz-coverage
+    cmake -S "$root" --preset "$preset" -B "$dir"
     cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
     ;;
 run)

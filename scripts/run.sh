@@ -15,8 +15,9 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; 
         bash scripts/run.sh
 fi
 
-cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-run --parallel "$(nproc)" --target kestrilo
+# The run preset: the hardened Release program alone, in build-run/.
+cmake --preset run
+cmake --build --preset run --parallel "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Kestrilo is built (build-run/app/kestrilo) but cannot start: it is a desktop program and needs a display," >&2

@@ -45,9 +45,9 @@ fi
 
 echo "== Kestrilo for arm64"
 export KESTRILO_ARM64_SYSROOT="$sysroot"
-# Qt's build tools (moc) come from the native Qt that install-deps.sh installed.
-cmake -S . -B "$out/kestrilo" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DKESTRILO_BUILD_BENCH=OFF -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
+# The program-arm64 preset; Qt's build tools (moc) come from the native Qt that install-deps.sh installed, whose CMake
+# files lie in the folder of the host's architecture.
+cmake -S . --preset program-arm64 -B "$out/kestrilo" -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
 cmake --build "$out/kestrilo" --parallel "$(nproc)"
 # qemu finds files under the system tree when they are opened, but Qt looks for its plugins by listing their
 # directory, so it is told where they are.

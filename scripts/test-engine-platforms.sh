@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the engine with its tests in another way, in the given build folder, and runs them through CTest:
+# Builds the engine with its tests in another way, in the given build folder, and runs them through CTest; the presets
+# engine-ld64 and engine-arm64 configure them:
 #   ld64    natively with a 64-bit long double and without 128-bit integers (as with MSVC), so the score takes its
 #           integer arithmetic;
 #   arm64   cross-built for 64-bit ARM with Debian's g++-aarch64-linux-gnu and run under qemu-user, with GoogleTest
@@ -11,8 +12,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-engine_only=(-DCMAKE_BUILD_TYPE=Release -DKESTRILO_BUILD_UI=OFF -DKESTRILO_BUILD_BENCH=OFF
-    -DKESTRILO_PLATFORM_TESTS=OFF)
 
 platform=${1:-}
 build=${2:-}
@@ -22,11 +21,12 @@ if [ -z "$build" ]; then
 fi
 case "$platform" in
 ld64)
-    cmake -S . -B "$build" "${engine_only[@]}" -DCMAKE_CXX_FLAGS="-mlong-double-64 -DKESTRILO_NO_INT128"
+    cmake -S . --preset engine-ld64 -B "$build"
     cmake --build "$build" --parallel "$jobs"
     ctest --test-dir "$build" --output-on-failure
     ;;
 arm64)
+    # GoogleTest is built with the toolchain file that the preset names.
     toolchain="$PWD/cmake/aarch64-linux-gnu.cmake"
     googletest="$build/googletest"
     if [ ! -f "$googletest/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -35,8 +35,7 @@ arm64)
         cmake --build "$build/googletest-build" --parallel "$jobs"
         cmake --install "$build/googletest-build"
     fi
-    cmake -S . -B "$build/kestrilo" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${engine_only[@]}" \
-        -DGTest_DIR="$googletest/lib/cmake/GTest"
+    cmake -S . --preset engine-arm64 -B "$build/kestrilo" -DGTest_DIR="$googletest/lib/cmake/GTest"
     cmake --build "$build/kestrilo" --parallel "$jobs"
     ctest --test-dir "$build/kestrilo" --output-on-failure
     ;;

@@ -1,39 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing (through sudo when not root), builds everything and runs every test through CTest.
-#   test.sh              every test, in build/
+# Installs what is missing (through sudo when not root), builds everything and runs every test through CTest, as the
+# presets of CMakePresets.json configure, build and run them.
+#   test.sh              every test, in build/ (preset release)
 #   test.sh --sanitize   the program, its keeper and the tests built with AddressSanitizer, LeakSanitizer and
-#                        UndefinedBehaviorSanitizer in build-sanitize/, and the tests of the engine, the controls, the
-#                        window, the clipboard and the real window on X11 and Wayland run there
+#                        UndefinedBehaviorSanitizer in build-sanitize/ (preset sanitize), and the tests of the engine,
+#                        the controls, the window, the clipboard and the real window on X11 and Wayland run there
 #   test.sh [--sanitize] CTEST_OPTIONS...   the tests those options choose instead (-L desktop, -R clipboard)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build
-configure=(-DCMAKE_BUILD_TYPE=Release)
+preset=release
 selection=()
 if [ "${1:-}" = --sanitize ]; then
     shift
-    build="build-sanitize"
-    configure+=(-DKESTRILO_SANITIZE=ON -DKESTRILO_FUZZ_TESTS=OFF -DKESTRILO_PLATFORM_TESTS=OFF
-        -DKESTRILO_BUILD_BENCH=OFF)
+    preset=sanitize
     selection=(-L '^(engine|widgets|window|clipboard|x11|wayland)$')
-    # Any report ends the process that made it, and fails its test: a test runs a program itself, or through
-    # tests/sanitizer_reports.sh, which reads the reports of every process a shell test started.
-    # Full stacks, through the libraries built without frame pointers, so that a suppression sees whose allocation it is.
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export KESTRILO_LSAN_SUPPRESSIONS=$PWD/tests/lsan.supp
-    export LSAN_OPTIONS=suppressions=$KESTRILO_LSAN_SUPPRESSIONS:print_suppressions=0
-    # The sanitizers make the program several times slower and larger; the tests' time and memory bounds widen by
-    # this one factor, the same for all.
-    export KESTRILO_TEST_SLOWDOWN=3
-    echo "Sanitizer build: the tests' time and memory bounds are widened $KESTRILO_TEST_SLOWDOWN times."
+    # The preset's environment, which its build and its tests run with: any report ends the process that made it, and
+    # fails its test (a test runs a program itself, or through tests/sanitizer_reports.sh, which reads the reports of
+    # every process a shell test started); full stacks, through the libraries built without frame pointers, so that a
+    # suppression sees whose allocation it is; and, as the sanitizers make the program several times slower and
+    # larger, the one factor by which the tests' time and memory bounds widen, the same for all.
+    echo "Sanitizer build: the tests' time and memory bounds are widened KESTRILO_TEST_SLOWDOWN times, as the preset's"
+    echo "environment below has it."
 fi
 [ $# -eq 0 ] || selection=("$@")
 
 bash scripts/install-deps.sh test
-cmake -S . -B "$build" "${configure[@]}"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --preset "$preset"
+cmake --build --preset "$preset" --parallel "$(nproc)"
 
 # A few checks read what only root may (the I/O counters of the program and its keeper, which make themselves
 # unreadable to the user's other processes): as root, or through sudo without a password. At a terminal, sudo asks
@@ -45,10 +39,10 @@ fi
 # The tests run in parallel, each held in a process namespace of its own; CTest itself runs held too, so that nothing
 # the run started outlives it: what is left is named, ended, and fails the command. The tests skipped are named at the
 # end with the reason each gave.
-results=$PWD/$build/Testing/results.xml
-rm -f "$results"
+results=$(mktemp --suffix=.xml)
+trap 'rm -f "$results"' EXIT
 status=0
-tests/process_holder.py --keep-sudo --runner -- ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
+tests/process_holder.py --keep-sudo --runner -- ctest --preset "$preset" --parallel "$(nproc)" \
     --output-junit "$results" "${selection[@]}" || status=$?
 tests/skipped_tests.py "$results"
 exit "$status"

@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks that everything the program installs is there and is what a
 # desktop expects: the desktop entry and the metainfo pass their validators, each icon is drawn at its folder's size.
-#   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> -DLIST=<installed_files.txt> -P install_test.cmake
+# The installed program carries no run-time search path: it finds Qt's libraries where the system keeps them.
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> -DLIST=<installed_files.txt> -DREADELF=<readelf> -P install_test.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" RESULT_VARIABLE result
                 OUTPUT_QUIET)
@@ -18,6 +19,15 @@ file(GLOB_RECURSE everything RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(REMOVE_ITEM everything ${expected})
 if(everything)
     message(FATAL_ERROR "installed but not expected: ${everything}")
+endif()
+
+execute_process(COMMAND "${READELF}" --dynamic "${PREFIX}/bin/kestrilo" RESULT_VARIABLE result OUTPUT_VARIABLE dynamic
+                ERROR_VARIABLE dynamic)
+if(NOT result EQUAL 0 OR NOT dynamic MATCHES "\\(NEEDED\\)")
+    message(FATAL_ERROR "${READELF} read no libraries from the installed program: ${result}\n${dynamic}")
+endif()
+if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)")
+    message(FATAL_ERROR "the installed program carries a run-time search path:\n${dynamic}")
 endif()
 
 file(READ "${PREFIX}/share/applications/kestrilo.desktop" entry)
