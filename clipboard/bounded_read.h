@@ -19,9 +19,9 @@ struct ReadLimits {
 };
 
 // A paste's bounds. On X11 the holder may leave each answer or part unsent for the patience, and the whole text must
-// come within the whole time: reading 100 MB from xclip took 2.8 to 3.8 s on a busy machine. On Wayland, where Qt's
-// offer is read with the window repainting, the whole text must come within the patience. Either way it may be no
-// larger than the bytes.
+// come within the whole time: reading 100 MB from xclip took 2.8 to 3.8 s on a busy machine. On Wayland the whole
+// text, whether asked for through Qt's offer or through data-control, must come within the patience. Either way it may
+// be no larger than the bytes.
 inline constexpr std::chrono::milliseconds PastePatience{2000};
 inline constexpr std::chrono::milliseconds WholePasteTime{10000};
 inline constexpr qsizetype MaxPastedBytes = qsizetype{128} << 20;

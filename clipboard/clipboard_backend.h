@@ -16,8 +16,8 @@ struct ClipboardHolder {
     bool operator==(const ClipboardHolder&) const = default;
 };
 
-// What becomes of this program's text on the clipboard when the program ends, where the platform does not keep it
-// itself: a keeper process of that kind holds it.
+// This program's text on the clipboard when the program ends, for a keeper process of that kind to hold where the
+// platform does not keep it itself.
 struct ExitHandOver {
     QString text;
     KeeperKind keeper;
@@ -46,13 +46,13 @@ public:
     virtual std::optional<QByteArray> ReadOtherProgramsText() = 0;
 
     // Calls `changed` from now on whenever the clipboard may have changed hands, as far as the platform lets a program
-    // see that. There is one such subscriber, the clipboard that owns the backend: a second call replaces the first.
+    // see that. The Clipboard that owns the backend calls it once, when it is made.
     virtual void WatchHolder(std::function<void()> changed) = 0;
 
     // This program's own text; through Qt on every platform.
     virtual QString OwnText() const;
 
-    // Puts the text on the clipboard, marked as a secret, through Qt on every platform; whether the clipboard took it.
+    // Puts the text on the clipboard through Qt, marked as a secret; whether the clipboard took it.
     virtual bool WriteSecretText(const QString& text);
 
     // Called once, at the program's end: lets the platform keep this program's text itself where it can (a clipboard

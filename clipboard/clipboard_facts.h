@@ -22,7 +22,7 @@ struct TextFormat {
 };
 
 // The names a text is asked for and offered under, in the order asked: Unicode first, under the names programs use,
-// then Latin-1. The keeper offers them all, each with the text in UTF-8, as wl-copy does.
+// then Latin-1. The Wayland keeper offers them all, each with the text in UTF-8, as wl-copy does.
 inline constexpr TextFormat TextFormats[] = {
     {"UTF8_STRING", TextEncoding::Utf8}, {"text/plain;charset=utf-8", TextEncoding::Utf8},
     {"text/plain", TextEncoding::Utf8},  {"STRING", TextEncoding::Latin1},

@@ -40,7 +40,7 @@ public:
     enum class Request {
         QtOffer,     // through Qt's own offer, on every compositor; through data-control where Qt's data is of none
         DataControl, // through data-control, on a connection of the program's own
-        QtRead,      // by Qt itself, bounded only in the size taken
+        QtRead,      // by Qt itself, within Qt's own wait for each part; a text beyond the paste's size is refused
     };
 
     explicit WaylandClipboardBackend(Request request);
@@ -52,8 +52,9 @@ public:
     std::optional<ClipboardHolder> Holder() const override;
     std::optional<QByteArray> ReadOtherProgramsText() override;
     void WatchHolder(std::function<void()> changed) override;
-    // Weston and mutter keep an ended program's clipboard themselves; other compositors drop it, and the keeper holds
-    // it where they offer data-control.
+    // This program's copy, for a Wayland keeper, wherever the compositor took it. The hand-over starts the keeper only
+    // where the compositor offers data-control (sway, KWin), as those drop an ended program's clipboard; Weston and
+    // mutter, which offer none, keep it themselves.
     std::optional<ExitHandOver> HandOverAtExit() override;
 
 private:

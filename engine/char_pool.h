@@ -14,7 +14,7 @@ namespace engine {
 // child, the number of pool entries in the children before it, so a take goes down the tree once, one node per
 // level (four levels for a million entries), and updates each node it passes. While few entries are missing, the
 // child to go to is nearly always the one of the full pool, which a shift of the rank gives and one count confirms.
-// A refill costs O(capacity / 64) and comes only after capacity - 6 takes.
+// A refill costs O(capacity / 64) and comes only once the generator has taken all but a few entries.
 class CharPool {
 public:
     explicit CharPool(std::size_t capacity = 0);
@@ -34,7 +34,7 @@ public:
         // candidates takes 2,550 entries, stays so throughout.
         const bool nearlyFull = capacity_ - size_ <= capacity_ / 64;
         std::uint64_t rank = position - 1; // entries still in the pool before the wanted one, below the current node
-        std::size_t index = 0;             // of the node on the current level, in the end of the word
+        std::size_t index = 0;             // the node's on the current level; down at the words, the word's
         std::size_t level = levels_;
         if (level > MiddleTop)
             index = DescendWide(level, rank, nearlyFull);
@@ -190,7 +190,8 @@ private:
         return table;
     }();
 
-    // Makes the `count` nodes of `level`, from `start` in `nodes`, count the entries of a full pool.
+    // Makes the `count` nodes of `level`, which begin at levelStart_[level] in `nodes`, count the entries of a full
+    // pool.
     template <class Kind> void FillLevel(std::vector<Kind>& nodes, std::size_t level, std::size_t count);
 
     // Enough levels for any number of words.

@@ -109,8 +109,9 @@ private:
     int previousKind_ = 0;
 };
 
-// The build's choice: the hardware's extended format where there is one, the integer form elsewhere or when the
-// build asks for it.
+// The build's choice: the hardware's extended format where there is one, the integer form elsewhere. Defining
+// KESTRILO_PORTABLE_SCORE (-DCMAKE_CXX_FLAGS=-DKESTRILO_PORTABLE_SCORE) takes the integer form on x86 too, so that the
+// whole program scores as it does on a processor without the extended format.
 #if defined(KESTRILO_HAS_X87_SCORE) && !defined(KESTRILO_PORTABLE_SCORE)
 using StrengthMeter = BasicStrengthMeter<X87ScoreArithmetic>;
 #else

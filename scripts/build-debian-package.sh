@@ -255,7 +255,7 @@ EOF
 
 # run_reprotest <suite> [--profiles=...] <results> <out>: in a fresh root of the release, the release's reprotest
 # builds the source package once more, without its tests (the nocheck profile must not change what is built), varying
-# what the README names, and compares the .deb files with sbuild's (--control-build). Its output goes to
+# what docs/packaging.md names, and compares the .deb files with sbuild's (--control-build). Its output goes to
 # <out>/reprotest/.
 run_reprotest() {
     local suite=$1 build_profiles=nocheck results out folder status=0

@@ -22,7 +22,7 @@ sources_of() {
         engine/x87_score_arithmetic.h engine/extended_float.h engine/wide_multiply.h ;;
     generator_fuzzer) echo engine/generator.cpp engine/char_pool.h engine/char_pool.cpp ;;
     list_lines_fuzzer) echo engine/list_lines.cpp ;;
-    win1251_fuzzer) echo window/win1251.cpp ;;
+    win1251_fuzzer) echo widgets/win1251.cpp ;;
     str_to_int_fuzzer) echo widgets/str_to_int.cpp ;;
     keeper_fuzzer) echo clipboard/keeper/keeper_protocol.cpp ;;
     *) return 1 ;;

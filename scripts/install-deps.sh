@@ -12,19 +12,21 @@ set -euo pipefail
 # in libwayland-dev), which the build finds through pkg-config (pkgconf).
 run_packages=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-wine qt6-wayland
     qt6-translations-l10n libwayland-dev pkgconf)
-# Real-window tests on X11 and Wayland, with both clipboards and a window manager (openbox, which rounds a window to
-# the size steps Qt asks for and holds the display's X resources for the DPI the window is scaled by; sway: a
-# compositor that drops an ended program's clipboard and offers data-control, for the Wayland keeper; jq reads where
-# sway shows the window; mutter and KWin, GNOME's and KDE Plasma's compositors, on which the window and the clipboard
-# are tested as their users meet them; Xfce's clipboard manager, which never answers a request to save); the fonts and
-# the platform theme of the caption tests; the validators of the installed desktop entry and metainfo, dpkg-dev's
-# changelog reader for the package's sources, hardening-check (devscripts) for the build's hardening; the cross
-# compiler and qemu that run the engine's tests for arm64; the
-# accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech
-# server whose dummy output it speaks to, whose debug log shows what would have been heard; clang with its sanitizer
-# and libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's
-# coverage (unversioned: clang 14 on Debian 12, clang 19 on Debian 13); shellcheck for the repository's shell files.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils openbox
+# python3 runs the process holder that every test runs in, and the tests' helpers written in Python; GoogleTest and
+# Google Benchmark. The real-window tests: Xvfb (xauth for xvfb-run, under which the clipboard benchmark runs), xdotool
+# and xclip to drive the window and its clipboard, xprop (x11-utils) for the display's resources, and a window manager
+# (openbox, which rounds a window to the size steps Qt asks for and holds the display's X resources for the DPI the
+# window is scaled by); Weston, sway (which drops an ended program's clipboard and offers data-control, for the Wayland
+# keeper; jq reads where sway shows the window), mutter and KWin (GNOME's and KDE Plasma's compositors, on which the
+# window and the clipboard are tested as their users meet them), with wl-clipboard; Xfce's clipboard manager, which
+# never answers a request to save. The fonts and the platform theme of the caption tests; the validators of the
+# installed desktop entry and metainfo; dpkg-dev's changelog reader for the package's sources; hardening-check
+# (devscripts) for the build's hardening; the cross compiler and qemu that run the engine's tests for arm64. The
+# accessibility test's session bus, AT-SPI registry and its Python client, and the screen reader with the speech server
+# whose dummy output it speaks to, whose debug log shows what would have been heard. clang with its sanitizer and
+# libFuzzer runtimes for the fuzz targets, and llvm's llvm-cov and llvm-profdata for the fuzzing campaign's coverage
+# (unversioned: clang 14 on Debian 12, clang 19 on Debian 13); shellcheck for the repository's shell files.
+test_packages=(python3 libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils openbox
     weston sway mutter kwin-wayland jq wl-clipboard xfce4-clipman fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
     fontconfig qt6ct dpkg-dev desktop-file-utils appstream devscripts
     g++-aarch64-linux-gnu qemu-user
@@ -38,8 +40,8 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils 
 package_packages=(sbuild mmdebstrap uidmap autopkgtest blhc git xz-utils dpkg-dev)
 
 # Qt's Wayland client private headers, with the Qt GUI ones they use, where the release ships the first (Debian 13 on,
-# not Debian 12): with them the bounded Wayland paste is built against Qt's own declarations instead of reading Qt's
-# objects by their layout.
+# not Debian 12): with them the Wayland paste reaches Qt's own offer of the clipboard, on every compositor; without
+# them it reads through the compositor's data-control where it is offered, and Qt reads the text itself elsewhere.
 optional_packages=(qt6-wayland-private-dev qt6-base-private-dev)
 
 # Packages a release may lack, installed where it has them: Debian testing has at times had no Wine, and so no

@@ -4,11 +4,12 @@
 
 namespace ui {
 
-// The window's style: Fusion, with frames a user with low vision can see. Under every palette the frames of fields,
-// lists, check boxes and radio buttons are drawn in a colour of the palette that stands at least 3 : 1 against the
-// window and the field's inside, where Fusion's pale grey gives about 2 : 1 and melts into a dark or high-contrast
-// palette. The keyboard focus is drawn at least 3 : 1 against what it covers, under every palette. A scroll bar's
-// handle gets an edge as visible as a frame, where Fusion draws it pale on a pale groove.
+// The program's style over the one it is given (the user's, else Fusion), with frames a user with low vision can see.
+// The frames of fields, lists, check boxes and radio buttons are drawn in the first colour of the palette's for lines
+// that stands at least 3 : 1 against the window and the field's inside (the one that stands out most, should none),
+// where Fusion's pale grey gives about 2 : 1 and melts into a dark or high-contrast palette. The keyboard focus is
+// drawn so against what it covers. A scroll bar's handle gets an edge as visible as a frame, where Fusion draws it
+// pale on a pale groove.
 class ContrastStyle : public QProxyStyle {
     Q_OBJECT
 

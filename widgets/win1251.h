@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The window's controls hold Unicode; the engine and the clipboard's text work on Windows-1251 bytes.
-// These convert at that border.
+// The window's controls hold Unicode, and the clipboard hands over UTF-8; the engine and the list's lines work on
+// Windows-1251 bytes. These convert at those borders.
 namespace ui {
 
 // The Windows-1251 bytes of a text; a character the code page lacks becomes "?".

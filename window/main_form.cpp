@@ -154,7 +154,6 @@ void TMainForm::CreateControls() {
     LengthLbl->setBuddy(PassLength);
     UpDownBtn->SetBuddy(PassLength, 1, MaxLength);
 
-    Dict->setText(QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyz"));
     Dict->setReadOnly(true);
     DictLbl->setBuddy(Dict);
 

@@ -88,7 +88,7 @@ bool TMainForm::RunCommand(const std::function<void()>& body) {
     return false;
 }
 
-// The Generate button: a new password in the field, or new scored lines at the end of the list.
+// The Generate button: a new password in the field, or a new list of scored passwords in place of the old one.
 void TMainForm::GenBtnClick() {
     RunCommand([this] {
         OwnPass->setChecked(false); // leaves the own-password mode through OwnPassClick if it was on
