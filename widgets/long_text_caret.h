@@ -15,7 +15,7 @@ class LongTextCaret : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qsizetype SteadyFrom = 100'000;
+    static constexpr qsizetype SteadyFrom = 10'000;
 
     explicit LongTextCaret(QObject* parent = nullptr);
     ~LongTextCaret() override;

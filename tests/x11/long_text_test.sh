@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Long texts through the real clipboard: a 40,000-character password pasted into the password field, the alphabet
-# field and the list arrives whole and is rated, a 200,000-character alphabet (as long as a paste may make a field)
-# leaves the window at rest, and a list holding a 5,000,000-character line still answers at once and rests idle while
-# the pointer moves over it and selects it.
+# field and the list arrives whole and is rated, a 44,000-character alphabet keeps its caret lit, a 200,000-character
+# alphabet (as long as a paste may make a field) leaves the window at rest, and a list holding a 5,000,000-character
+# line still answers at once and rests idle while the pointer moves over it and selects it.
 set -uo pipefail
 # shellcheck source=../display_session.sh
 source "$(dirname "$0")/../display_session.sh"
@@ -13,6 +13,7 @@ put_on_clipboard() { # put_on_clipboard <text>
     printf '%s' "$1" | xclip -i -selection clipboard
     sleep 0.3
 }
+clipboard_is() { [ "$(clipboard)" = "$1" ] && echo yes || echo no; } # clipboard_is <text>
 # The context menu's items as the keys reach them: the first enabled item with Down, the last ("Очистить") with Up.
 paste_in_single_mode=(Down Down Return) # "Выделить всё" is disabled there
 paste_in_list_mode=(Down Down Down Return)
@@ -45,6 +46,26 @@ click_on GenBtn # from the 40,000 x's
 click_on CopyBtn
 check "a password generated from the long alphabet" x "$(wait_for x clipboard)"
 check_rests "a 40,000-character alphabet"
+
+# An alphabet of 44,000 letters, digits and signs with the keyboard focus left in its field: its caret stays lit, as
+# each blink would lay the whole text out again (a tenth of a processor and more on a slower machine).
+varied=$(printf 'Пароль№7€-q%.0s' $(seq 4000))
+put_on_clipboard "$varied"
+click_on Dict
+keys ctrl+a ctrl+v
+keys ctrl+a ctrl+c
+require "44,000 varied characters pasted into the alphabet field arrive whole" \
+    test "$(wait_for yes clipboard_is "$varied")" = yes
+keys End
+sleep 1 # the last redraw of the long text
+for shot in 1 2 3 4 5; do
+    screenshot "$OUT/steady_caret_$shot.png" "$window"
+    sleep 0.3
+done
+require "the field is shown" test -s "$OUT/steady_caret_1.png"
+check "the caret stays lit in a 44,000-character alphabet: the window looks the same over 1.5 s" "" \
+    "$(for shot in 2 3 4 5; do cmp -s "$OUT/steady_caret_1.png" "$OUT/steady_caret_$shot.png" || echo "$shot"; done)"
+check_rests "a 44,000-character alphabet with the focus in its field"
 
 # A 200,000-character alphabet, with the keyboard focus left in its field: a blinking caret there would redraw the
 # whole text twice a second.
