@@ -288,6 +288,10 @@ void TMainForm::GenTypeClick() {
         }
         FollowBottomEdge(); // at once, also while the window is not on screen and gets no resize event
         PassCount->setVisible(PassCount->isHidden());
+        // Back at the field, the strength field is there exactly in the own-password mode, however that mode was
+        // entered or left meanwhile: a rating Check writes must be seen, and a stale one must not cover a new password.
+        if (Shown(GnrtdPass))
+            PStrength->setVisible(OwnPass->isChecked());
     });
 }
 

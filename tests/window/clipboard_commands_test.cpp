@@ -31,8 +31,8 @@ private slots:
 
     void ownPasswordModeInTheSingleMode();
     void ownPasswordModeInTheListModeEmptiesTheList();
-    void ownPasswordModeEnteredInTheListNarrowsTheHiddenField();
-    void strengthFieldLeftUnderTheList();
+    void ownPasswordModeEnteredInTheListShowsItsRatingInTheField();
+    void ownPasswordModeLeftInTheListHidesTheRating();
 
     void checkOnePassword();
     void checkListRatesOnlyUnratedLines();
@@ -139,36 +139,39 @@ void ClipboardCommandsTest::ownPasswordModeInTheListModeEmptiesTheList() {
     QCOMPARE(w.GnrtdList->count(), 0);
 }
 
-void ClipboardCommandsTest::ownPasswordModeEnteredInTheListNarrowsTheHiddenField() {
+void ClipboardCommandsTest::ownPasswordModeEnteredInTheListShowsItsRatingInTheField() {
     FormUnderTest form;
     TMainForm& w = form.window;
     w.PassList->click();
     w.OwnPass->click();
+    QVERIFY2(w.OwnPass->isChecked() && !w.GnrtdList->isHidden(), "the own-password mode is on in the list");
     w.OnePass->click();
     QCOMPARE(w.GnrtdPass->width(), OwnModePasswordField().width());
-    QVERIFY(w.PStrength->isHidden());
+    QVERIFY(!w.PStrength->isHidden());
+    QCOMPARE(w.PStrength->geometry(), Designed(QStringLiteral("PStrength")).single);
     w.GnrtdPass->setText(QStringLiteral("ab"));
     w.CheckBtn->click();
     QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
-    QVERIFY(w.PStrength->isHidden());
+    QVERIFY(!w.PStrength->isHidden());
 }
 
-void ClipboardCommandsTest::strengthFieldLeftUnderTheList() {
+void ClipboardCommandsTest::ownPasswordModeLeftInTheListHidesTheRating() {
     FormUnderTest form;
     TMainForm& w = form.window;
     w.OwnPass->click();
     w.GnrtdPass->setText(QStringLiteral("ab"));
     w.CheckBtn->click();
     w.PassList->click();
-    w.OwnPass->click(); // leaving in the list mode empties the list and leaves the strength field as it is
+    QVERIFY2(!w.PStrength->isHidden() && w.PStrength->text() == QStringLiteral("67%"), "the rating was shown");
+    w.OwnPass->click(); // leaving in the list mode empties the list
+    QVERIFY2(!w.OwnPass->isChecked(), "the own-password mode is off");
     w.OnePass->click();
     QCOMPARE(w.GnrtdPass->width(), Designed(QStringLiteral("GnrtdPass")).single.width());
-    QVERIFY(!w.PStrength->isHidden());
-    QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
-    // Generate unchecks a box that is already unchecked, which runs nothing: the field stays.
+    QVERIFY(w.PStrength->isHidden()); // the old rating would cover the end of the next password
+    QCOMPARE(w.PStrength->text(), QStringLiteral("67%")); // hidden, not cleared
     w.GenBtn->click();
-    QVERIFY(!w.PStrength->isHidden());
-    QCOMPARE(w.PStrength->text(), QStringLiteral("67%"));
+    QVERIFY(w.PStrength->isHidden());
+    QVERIFY(!w.GnrtdPass->text().isEmpty());
 }
 
 void ClipboardCommandsTest::checkOnePassword() {
