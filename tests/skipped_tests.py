@@ -2,8 +2,8 @@
 """Names the tests a CTest run skipped, each with the reason it gave, from the run's JUnit record.
 
     skipped_tests.py RESULTS.xml
-        prints "Skipped: <test>: <reason>" for every skipped test: its last output line that says SKIP, or its last
-        line where it says none. Prints nothing, and succeeds, where none was skipped or there is no record.
+        prints "<test>: <reason>" for every skipped test: its last output line that says SKIP, or "skipped:" and its
+        last line where it says none. Prints nothing, and succeeds, where none was skipped or there is no record.
 """
 
 import sys
@@ -15,7 +15,7 @@ def reason_of(output):
     said = [line for line in lines if line.upper().startswith("SKIP")]
     if said:
         return said[-1]
-    return lines[-1] if lines else "(it said nothing)"
+    return "skipped: " + (lines[-1] if lines else "(it said nothing)")
 
 
 def skipped(record):
@@ -39,7 +39,7 @@ def main(arguments):
     except FileNotFoundError:
         return 0
     for test, reason in skipped(text):
-        print(f"Skipped: {test}: {reason}")
+        print(f"{test}: {reason}")
     return 0
 
 

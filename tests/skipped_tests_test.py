@@ -24,8 +24,9 @@ class SkippedTestsTest(unittest.TestCase):
         rows = [
             ("the last line that says SKIP", "PASS: a\nSKIP: no sway\nPASS: b\n", "SKIP: no sway"),
             ("SKIPPED as the package test says it", "SKIPPED: needs root\n", "SKIPPED: needs root"),
-            ("no SKIP line: the last line", "PASS: a\nthe program is not there\n\n", "the program is not there"),
-            ("no output", "", "(it said nothing)"),
+            ("no SKIP line: the last line", "PASS: a\nthe program is not there\n\n",
+             "skipped: the program is not there"),
+            ("no output", "", "skipped: (it said nothing)"),
         ]
         for what, output, reason in rows:
             with self.subTest(what):
