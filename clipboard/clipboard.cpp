@@ -16,6 +16,9 @@ Clipboard::Clipboard(std::unique_ptr<ClipboardBackend> backend, SilentHolderRule
 Clipboard::~Clipboard() = default;
 
 bool Clipboard::SetText(const QString& text) {
+    // Whoever held the clipboard holds it no more: the next holder, even one the backend cannot tell apart from a
+    // silent one (on Wayland where Qt reads, without seeing a holder end), is asked.
+    silentHolders_.Forget();
     return backend_->WriteSecretText(text);
 }
 

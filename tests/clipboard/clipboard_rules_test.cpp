@@ -29,6 +29,7 @@ private slots:
 
     void silentHolderRestsFiveSeconds();
     void silentHolderForgottenWhenTheClipboardChangesHands();
+    void silentHolderForgottenOnTheProgramsOwnCopy();
     void anotherHolderIsAskedAtOnce();
     void answeringHolderIsAskedEachTime();
 
@@ -103,6 +104,19 @@ void ClipboardRulesTest::silentHolderForgottenWhenTheClipboardChangesHands() {
     QCOMPARE(backend_->reads, 1);
     backend_->ChangeHands();
     QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("new"), true}));
+    QCOMPARE(backend_->reads, 2);
+}
+
+void ClipboardRulesTest::silentHolderForgottenOnTheProgramsOwnCopy() {
+    backend_->Take(FakeHolder{.id = "text/plain", .silent = true});
+    QCOMPARE(clipboard_->Text(), std::nullopt);
+    QCOMPARE(backend_->reads, 1);
+    QVERIFY(clipboard_->SetText(QStringLiteral("list")));
+    QCOMPARE(backend_->written, QStringLiteral("list"));
+    // Another program takes the clipboard from the copy, offering what the silent one offered; the backend says
+    // nothing of it.
+    backend_->Take(FakeHolder{.id = "text/plain", .part = "live"});
+    QCOMPARE(clipboard_->Text(), std::optional(ui::ClipboardText{QByteArray("live"), true}));
     QCOMPARE(backend_->reads, 2);
 }
 
