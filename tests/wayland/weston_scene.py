@@ -9,13 +9,15 @@
 
 The scene graph lists each view as a line "View <n> (role ..., top-level window '<caption>' of <program>, ...):" with
 its properties on the lines below, indented further, the opaque region among them as "[opaque: (x1, y1) -> (x2, y2)]".
+Weston 16 numbers a view "<n>-<n>-<n>" and quotes its name: "View 4-1-1 (role ..., 'top-level window '<caption>' of
+<program>'):".
 """
 
 import re
 import sys
 
 PROGRAM = "kestrilo"
-VIEW = re.compile(r"^\s+View \d+ \((.*)\):\s*$")
+VIEW = re.compile(r"^\s+View [\d-]+ \((.*)\):\s*$")
 OPAQUE = re.compile(r"\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]")
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Where Weston's scene graph shows the program's windows: a scene graph recorded with the program's window on
-Weston 10 (tests/samples, Debian 12), and the same with an error box of the program's over it."""
+"""Where Weston's scene graph shows the program's windows: scene graphs recorded with the program's window on
+Weston 10 (tests/samples, Debian 12) and Weston 16 (Debian testing), and the first with an error box of the program's
+over it."""
 
 import os
 import subprocess
@@ -14,6 +15,8 @@ import weston_scene  # noqa: E402 (beside this file)
 
 with open(os.path.join(HERE, "..", "samples", "weston_scene_graph.txt"), encoding="utf-8") as sample:
     RECORDED = sample.read()
+with open(os.path.join(HERE, "..", "samples", "weston16_scene_graph.txt"), encoding="utf-8") as sample:
+    RECORDED_16 = sample.read()
 CAPTION = "Kestrilo v3.0 by Morvane"
 TITLE = "Kestrilo v3.0"
 # An error box of the program's, as Weston lists it above the main window, with a property line more than Weston 10's.
@@ -31,9 +34,10 @@ class SceneTest(unittest.TestCase):
         self.assertNotEqual(WITH_BOX, RECORDED)
         cases = [(RECORDED, CAPTION, "676 382 1007 538"), (RECORDED, TITLE, None),
                  (WITH_BOX, CAPTION, "676 382 1007 538"), (WITH_BOX, TITLE, "703 430 947 517"),
-                 (RECORDED, "Kestrilo", None), ("", CAPTION, None)]
+                 (RECORDED, "Kestrilo", None), ("", CAPTION, None),
+                 (RECORDED_16, CAPTION, "676 382 1007 538"), (RECORDED_16, TITLE, None)]
         for scene, caption, area in cases:
-            with self.subTest(caption=caption, box=scene is WITH_BOX, empty=scene == ""):
+            with self.subTest(caption=caption, box=scene is WITH_BOX, weston16=scene is RECORDED_16, empty=scene == ""):
                 self.assertEqual(weston_scene.area(scene, caption), area)
 
     def test_a_view_that_is_not_the_programs_or_a_line_outside_a_view(self):
