@@ -26,8 +26,9 @@ namespace ui {
 // program's windows gets the keyboard (the error box among them), so the holder is told apart by the formats it offers,
 // and counts as changed once it answers a read it left unanswered, or ends, or the program loses the keyboard to
 // another program, which may take the clipboard too, or the program copies. Qt tells the keyboard's loss only once it
-// has lasted a round trip to the compositor: a program that takes it for less (wl-copy on mutter) may go unseen. A program that takes the clipboard meanwhile from a silent holder
-// that stays, with text in the same formats, is refused until the rest is over.
+// has lasted a round trip to the compositor: a program that takes it for less (wl-copy on mutter) may go unseen. A
+// program that takes the clipboard meanwhile from a silent holder that stays, with text in the same formats, is refused
+// until the rest is over.
 //
 // Qt takes the program's copy for the clipboard's from the moment it asks the compositor to take it, until the
 // compositor tells it that another program has the clipboard; a compositor that refuses the copy (sway, for one, when

@@ -167,7 +167,7 @@ void ClipboardCommandsTest::ownPasswordModeLeftInTheListHidesTheRating() {
     QVERIFY2(!w.OwnPass->isChecked(), "the own-password mode is off");
     w.OnePass->click();
     QCOMPARE(w.GnrtdPass->width(), Designed(QStringLiteral("GnrtdPass")).single.width());
-    QVERIFY(w.PStrength->isHidden()); // the old rating would cover the end of the next password
+    QVERIFY(w.PStrength->isHidden());                     // the old rating would cover the end of the next password
     QCOMPARE(w.PStrength->text(), QStringLiteral("67%")); // hidden, not cleared
     w.GenBtn->click();
     QVERIFY(w.PStrength->isHidden());
