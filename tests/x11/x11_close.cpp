@@ -2,17 +2,9 @@
 //   x11_close <window-id>    exit status 0: sent; 2: usage or X error
 #include "x11_display.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <window-id>\n", argv[0]);
-        return 2;
-    }
-    const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
-    xcb_window_t root = XCB_WINDOW_NONE;
-    xcb_connection_t* connection = x11::Connect(root);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_connection_t* connection = x11::ConnectForWindow(argc, argv, window);
     if (!connection)
         return 2;
     xcb_client_message_event_t message{};

@@ -33,6 +33,18 @@ inline xcb_connection_t* Connect(xcb_window_t& root) {
     return connection;
 }
 
+// For a helper whose one argument is a window id: that window and the connection, or null after a message (its usage,
+// or that the display cannot be opened).
+inline xcb_connection_t* ConnectForWindow(int argc, char* argv[], xcb_window_t& window) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <window-id>\n", argv[0]);
+        return nullptr;
+    }
+    window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
+    xcb_window_t root = XCB_WINDOW_NONE;
+    return Connect(root);
+}
+
 inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const auto reply = Own(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));

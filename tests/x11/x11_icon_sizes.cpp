@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <window-id>\n", argv[0]);
-        return 2;
-    }
-    const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
-    xcb_window_t root = XCB_WINDOW_NONE;
-    xcb_connection_t* connection = x11::Connect(root);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_connection_t* connection = x11::ConnectForWindow(argc, argv, window);
     if (!connection)
         return 2;
     // The whole property, however large, in one reply.
