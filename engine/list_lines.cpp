@@ -79,15 +79,8 @@ std::size_t PastedLinesInPlace(std::span<char> text, LineEnds ends, std::vector<
     return kept;
 }
 
-std::string WithCrLfLineEnds(std::string_view text) {
-    std::string converted;
-    converted.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLoneLf(text, i))
-            converted.push_back('\r');
-        converted.push_back(text[i]);
-    }
-    return converted;
+std::string_view FirstLine(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
 }
 
 } // namespace engine

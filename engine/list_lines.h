@@ -39,7 +39,8 @@ enum class LineEnds {
 std::size_t PastedLinesInPlace(std::span<char> text, LineEnds ends, std::vector<std::size_t>& lineEnds,
                                std::size_t base = 0);
 
-// Another program's text with each LF that no CR precedes turned into CR LF, as a field takes it.
-std::string WithCrLfLineEnds(std::string_view text);
+// What a field, which holds one line, takes of a pasted text: the text up to its first CR or LF, as an edit control
+// pastes. A part of the text itself.
+std::string_view FirstLine(std::string_view text);
 
 } // namespace engine

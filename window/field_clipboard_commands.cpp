@@ -2,7 +2,6 @@
 
 #include "clipboard/clipboard.h"
 #include "engine/list_lines.h"
-#include "widgets/win1251.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,6 +16,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace ui {
@@ -62,11 +62,9 @@ void FieldClipboardCommands::SetRefusalBox(std::function<void(const QString&)> s
 }
 
 QString FieldClipboardCommands::FieldText(const ClipboardText& pasted) {
-    const QString text = QString::fromUtf8(pasted.utf8);
-    // Only a text with an LF is converted: a paste of many megabytes, refused as too long, is not held up.
-    if (!pasted.fromOtherProgram || !pasted.utf8.contains('\n'))
-        return text;
-    return FromWin1251(engine::WithCrLfLineEnds(ToWin1251(text)));
+    // Found in the UTF-8 bytes, where CR and LF stand for themselves alone: a paste of many megabytes is not converted.
+    const std::string_view line = engine::FirstLine(std::string_view(pasted.utf8.constData(), pasted.utf8.size()));
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 QString FieldClipboardCommands::TooLongPasteText() {

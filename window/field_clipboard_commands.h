@@ -37,7 +37,7 @@ public:
     // Shows the message of a refused paste; nothing is shown until it is set.
     void SetRefusalBox(std::function<void(const QString&)> show);
 
-    // The text a paste puts into a field: another program's LF line ends as CR LF, as this program ends lines.
+    // The text a paste puts into a field, which holds one line: the clipboard's text up to its first line end.
     static QString FieldText(const ClipboardText& pasted);
     // Pastes the text as the edit's own paste does, replacing its selection at the caret; false, changing nothing,
     // when the edit would grow beyond MaxPastedLength.

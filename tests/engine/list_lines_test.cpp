@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -15,12 +16,13 @@ using namespace engine;
 struct LineEndCase {
     const char* name;
     std::string text;               // as another program put it on the clipboard
-    std::string converted;          // as a field takes it
+    std::string converted;          // the same with CR LF line ends, as this program writes them
     std::vector<std::string> lines; // as the list takes it
+    std::string field;              // as a field takes it
     friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CrLfLineEndsTest : public ::testing::TestWithParam<LineEndCase> {};
+class LineEndsTest : public ::testing::TestWithParam<LineEndCase> {};
 
 // A text in a heap block of exactly its size, with no terminating zero after it: the sanitizer build sees any read
 // past its end.
@@ -47,34 +49,38 @@ std::vector<std::string> PastedLines(const std::string& text, LineEnds ends) {
     return lines;
 }
 
-TEST_P(CrLfLineEndsTest, TurnsLoneLfIntoCrLfAndLeavesTheRest) {
+TEST_P(LineEndsTest, FieldTakesTheFirstLine) {
     const auto& c = GetParam();
-    EXPECT_EQ(WithCrLfLineEnds(c.text), c.converted);
+    const std::string_view first = FirstLine(c.text);
+    EXPECT_EQ(first, c.field);
+    EXPECT_EQ(first.data(), c.text.data());
+    EXPECT_EQ(FirstLine(c.converted), c.field);
 }
 
 // The list reads another program's lone LF as the line end it stands for, as it reads that text's CR LF form.
-TEST_P(CrLfLineEndsTest, ListTakesLoneLfAsALineEnd) {
+TEST_P(LineEndsTest, ListTakesLoneLfAsALineEnd) {
     const auto& c = GetParam();
     EXPECT_EQ(PastedLines(c.text, LineEnds::OtherProgram), c.lines);
     EXPECT_EQ(PastedLines(c.converted, LineEnds::OwnText), c.lines);
 }
 
 const LineEndCase lineEndCases[] = {
-    {"LfOnly", "ab\ncd\nef", "ab\r\ncd\r\nef", {"ab", "cd", "ef"}},
-    {"FinalLf", "ab\ncd\n", "ab\r\ncd\r\n", {"ab", "cd", ""}},
-    {"CrLfUnchanged", "ab\r\ncd\r\n", "ab\r\ncd\r\n", {"ab", "cd", ""}},
-    {"LoneCrUnchangedAndDropsTheNextCharacter", "ab\rcd", "ab\rcd", {"ab", "d"}},
-    {"CrAtTheEnd", "ab\r", "ab\r", {"ab", ""}},
-    {"Mixed", "ab\ncd\r\nef\rgh\n", "ab\r\ncd\r\nef\rgh\r\n", {"ab", "cd", "ef", "h", ""}},
-    {"CrBeforeLfIsTheCrLfs", "ab\r\n\ncd", "ab\r\n\r\ncd", {"ab", "", "cd"}},
-    {"LeadingLf", "\nab", "\r\nab", {"", "ab"}},
-    {"LfsInARow", "ab\n\n", "ab\r\n\r\n", {"ab", "", ""}},
-    {"NoLineEnd", "abc", "abc", {"abc"}},
-    {"Empty", "", "", {""}},
-    {"EightBitCharacters", "\xcf\xe0\n\xf0\xee", "\xcf\xe0\r\n\xf0\xee", {"\xcf\xe0", "\xf0\xee"}},
+    {"LfOnly", "ab\ncd\nef", "ab\r\ncd\r\nef", {"ab", "cd", "ef"}, "ab"},
+    {"FinalLf", "ab\ncd\n", "ab\r\ncd\r\n", {"ab", "cd", ""}, "ab"},
+    {"CrLfUnchanged", "ab\r\ncd\r\n", "ab\r\ncd\r\n", {"ab", "cd", ""}, "ab"},
+    {"LoneCrUnchangedAndDropsTheNextCharacter", "ab\rcd", "ab\rcd", {"ab", "d"}, "ab"},
+    {"CrAtTheEnd", "ab\r", "ab\r", {"ab", ""}, "ab"},
+    {"Mixed", "ab\ncd\r\nef\rgh\n", "ab\r\ncd\r\nef\rgh\r\n", {"ab", "cd", "ef", "h", ""}, "ab"},
+    {"CrBeforeLfIsTheCrLfs", "ab\r\n\ncd", "ab\r\n\r\ncd", {"ab", "", "cd"}, "ab"},
+    {"LeadingLf", "\nab", "\r\nab", {"", "ab"}, ""},
+    {"LeadingCr", "\rab", "\rab", {"", "b"}, ""},
+    {"LfsInARow", "ab\n\n", "ab\r\n\r\n", {"ab", "", ""}, "ab"},
+    {"NoLineEnd", "abc", "abc", {"abc"}, "abc"},
+    {"Empty", "", "", {""}, ""},
+    {"EightBitCharacters", "\xcf\xe0\n\xf0\xee", "\xcf\xe0\r\n\xf0\xee", {"\xcf\xe0", "\xf0\xee"}, "\xcf\xe0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(AnotherProgramsText, CrLfLineEndsTest, ::testing::ValuesIn(lineEndCases),
+INSTANTIATE_TEST_SUITE_P(AnotherProgramsText, LineEndsTest, ::testing::ValuesIn(lineEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

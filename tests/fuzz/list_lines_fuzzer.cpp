@@ -1,7 +1,7 @@
 // The list's text format on any bytes. A scored line of any text gives that text back as its password; the password
 // of any line is the text before its first " - ", or before the last one where a whole percent follows it; a paste
-// splits at every CR and drops the character after it, and in another program's text at every LF that no CR precedes;
-// a field's LF line ends become CR LF once, changing nothing else.
+// splits at every CR and drops the character after it, and in another program's text at every LF that no CR precedes,
+// as it splits that text with CR LF line ends; a field takes the text up to its first CR or LF.
 #include "engine/list_lines.h"
 #include "engine/strength.h"
 #include "fuzz_check.h"
@@ -49,15 +49,6 @@ std::vector<std::string> ExpectedLines(std::string_view text, engine::LineEnds e
     return lines;
 }
 
-// The text with every CR that stands just before an LF left out.
-std::string WithoutCrBeforeLf(std::string_view text) {
-    std::string rest;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
-            rest += text[i];
-    return rest;
-}
-
 // The lines pasting the text adds, split in place in a copy of it.
 std::vector<std::string> PastedLines(std::string_view text, engine::LineEnds ends) {
     std::vector<char> copy(text.begin(), text.end());
@@ -74,11 +65,15 @@ std::vector<std::string> PastedLines(std::string_view text, engine::LineEnds end
     return lines;
 }
 
-std::size_t LoneLfs(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        count += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-    return count;
+// The text with each LF that no CR precedes turned into CR LF, as this program ends lines.
+std::string WithCrLf(std::string_view text) {
+    std::string converted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            converted += '\r';
+        converted += text[i];
+    }
+    return converted;
 }
 
 } // namespace
@@ -102,12 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const engine::LineEnds ends : {engine::LineEnds::OwnText, engine::LineEnds::OtherProgram})
         FUZZ_CHECK(PastedLines(text, ends) == ExpectedLines(text, ends));
 
-    const std::string converted = engine::WithCrLfLineEnds(text);
-    FUZZ_CHECK(engine::WithCrLfLineEnds(converted) == converted);
-    FUZZ_CHECK(LoneLfs(converted) == 0);
-    FUZZ_CHECK(converted.size() == text.size() + LoneLfs(text));
-    FUZZ_CHECK(WithoutCrBeforeLf(converted) == WithoutCrBeforeLf(text));
+    const std::string converted = WithCrLf(text);
     // The list takes another program's text as it takes that text with CR LF line ends.
     FUZZ_CHECK(PastedLines(converted, engine::LineEnds::OwnText) == PastedLines(text, engine::LineEnds::OtherProgram));
+
+    // A field's line: the start of the text itself, without a line end, and all of it or followed by one.
+    const std::string_view first = engine::FirstLine(text);
+    FUZZ_CHECK(first.data() == text.data() && first.size() <= text.size());
+    FUZZ_CHECK(first.find_first_of("\r\n") == std::string_view::npos);
+    FUZZ_CHECK(first.size() == text.size() || text[first.size()] == '\r' || text[first.size()] == '\n');
+    FUZZ_CHECK(engine::FirstLine(converted) == first);
     return 0;
 }

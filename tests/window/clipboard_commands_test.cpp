@@ -47,6 +47,7 @@ private slots:
     void pasteKeysInTheList();
     void linesChangedFitTheScrollWidth_data();
     void linesChangedFitTheScrollWidth();
+    void pasteIntoTheFieldAtTheCaret_data();
     void pasteIntoTheFieldAtTheCaret();
     void pasteOutsideTheOwnPasswordModeChangesNothing();
     void refusingClipboard();
@@ -397,15 +398,29 @@ void ClipboardCommandsTest::linesChangedFitTheScrollWidth() {
              std::max(0, w.GnrtdList->HorizontalExtent() - w.GnrtdList->viewport()->width()));
 }
 
+void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a password") << QStringLiteral("ab€中") << QStringLiteral("Xab€?Z");
+    // The field holds one line: as an edit control pastes, the text up to the first line end.
+    QTest::newRow("lines ended by LF") << QStringLiteral("ab€\ncd\n") << QStringLiteral("Xab€Z");
+    QTest::newRow("lines ended by CR LF") << QStringLiteral("ab\r\ncd\r\n") << QStringLiteral("XabZ");
+    QTest::newRow("a lone CR") << QStringLiteral("ab\rcd") << QStringLiteral("XabZ");
+    QTest::newRow("an empty first line: the selection removed") << QStringLiteral("\nab") << QStringLiteral("XZ");
+}
+
 void ClipboardCommandsTest::pasteIntoTheFieldAtTheCaret() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, field);
     FormUnderTest form;
     TMainForm& w = form.window;
     w.OwnPass->click();
     w.GnrtdPass->setText(QStringLiteral("XYZ"));
     w.GnrtdPass->setSelection(1, 1);
-    SetClipboardText(QStringLiteral("ab€中"));
+    SetClipboardText(clipboard);
+    QCOMPARE(ClipboardText(), clipboard);
     w.N3->trigger();
-    QCOMPARE(w.GnrtdPass->text(), QStringLiteral("Xab€?Z"));
+    QCOMPARE(w.GnrtdPass->text(), field);
     QCOMPARE(w.GnrtdList->count(), 0);
 }
 
