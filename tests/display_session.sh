@@ -355,6 +355,18 @@ context_menu() { # context_menu <control> <key...>: opens the control's context 
     shift
     keys "$@"
 }
+# The list's context menu, its items reached from either end: Вставить, the item above the last (Очистить); and the
+# list's lines as Копировать copies them, after Выделить всё, the first item. Silent, unlike context_menu, so that a
+# test may take what follows as a command's output.
+list_menu_paste() {
+    click_on output 3
+    keys Up Up Return
+}
+list_menu_copy_all() {
+    click_on output 3
+    keys Down Return
+    click_on CopyBtn
+}
 # menu_opened: yes once the program shows a pop-up menu, within 3 s; else no. A menu's keys sent before it is mapped
 # go to the window under it. Only X11 shows the program's menus as windows of their own; elsewhere it waits 0.3 s.
 menu_opened() {

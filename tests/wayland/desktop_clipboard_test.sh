@@ -31,12 +31,8 @@ first_line() { clipboard | head -n 1; }
 require "another program's lines are on the clipboard" test "$(wait_for pw1 first_line)" = pw1
 click_on OwnPass
 switch_mode list
-# The menu's last item is Очистить; the one above it Вставить. Its first item is Выделить всё.
-click_on output 3
-keys Up Up Return
-click_on output 3
-keys Down Return
-click_on CopyBtn
+list_menu_paste
+list_menu_copy_all
 require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
 copied=$(clipboard)
 require "the menu's Вставить and Выделить всё reached the list: the copy holds the pasted passwords" \
@@ -71,11 +67,8 @@ check "the copy is offered as a secret to clipboard histories" secret "$(clipboa
 asked_before=$(receives)
 click_on OwnPass
 switch_mode list
-click_on output 3
-keys Up Up Return
-click_on output 3
-keys Down Return
-click_on CopyBtn
+list_menu_paste
+list_menu_copy_all
 check "the program's own copy pasted into the list as one line" "$(printf '%s\r\n' "$password" | shown)" \
     "$(clipboard_shown)"
 check "the program's own copy pasted without asking a holder" "$asked_before" "$(receives)"

@@ -43,14 +43,9 @@ bounded=yes
 
 click_on OwnPass
 switch_mode list
-paste_in_list() { # Вставить, the item above the context menu's last, Очистить
-    click_on output 3
-    keys Up Up Return
-}
-list_copied() { # the list's lines as Копировать copies them, after Выделить всё, the menu's first item
-    click_on output 3
-    keys Down Return
-    click_on CopyBtn
+paste_in_list() { list_menu_paste; }
+list_copied() { # the list's lines as Копировать copies them
+    list_menu_copy_all
     clipboard | shown
 }
 holder_state() { process_letter "$holder"; }

@@ -68,13 +68,8 @@ click_on PassList
 list_mode=1
 sleep 0.5
 read -r left top <<<"$(sway_client_area)"
-# The menu's last item is Очистить; the one above it Вставить.
-click_on output 3
-keys Up Up Return
-# Its first item is Выделить всё.
-click_on output 3
-keys Down Return
-click_on CopyBtn
+list_menu_paste
+list_menu_copy_all
 require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
 copied=$(clipboard)
 require "the menu's Вставить and Выделить всё reached the list: the copy holds the pasted passwords" \
@@ -115,11 +110,8 @@ click_on PassList
 list_mode=1
 sleep 0.5
 read -r left top <<<"$(sway_client_area)"
-click_on output 3
-keys Up Up Return
-click_on output 3
-keys Down Return
-click_on CopyBtn
+list_menu_paste
+list_menu_copy_all
 require "the click on Копировать reached the window: the clipboard holds the program's copy" offers_secret
 check "the other program's text pasted, not the copy sway refused" "$(printf "another program's text\r\n" | shown)" \
     "$(clipboard_shown)"

@@ -42,14 +42,9 @@ click_on PassList
 list_mode=1
 sleep 0.5
 read -r left top <<<"$(sway_client_area)"
-paste_in_list() { # Вставить, the item above the context menu's last, Очистить
-    click_on output 3
-    keys Up Up Return
-}
-list_copied() { # the list's lines as Копировать copies them, after Выделить всё, the menu's first item
-    click_on output 3
-    keys Down Return
-    click_on CopyBtn
+paste_in_list() { list_menu_paste; }
+list_copied() { # the list's lines as Копировать copies them
+    list_menu_copy_all
     clipboard | shown
 }
 # The error box: a window of the program's captioned with the application title.
